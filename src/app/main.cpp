@@ -1,0 +1,26 @@
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <string>
+
+#include "app/GameApp.h"
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Kettlerun: lead a squad of food heroes through 3D maps"};
+  app::Options options;
+  bool showVersion = false;
+  cli.add_flag("--version", showVersion, "Print the version and exit");
+  cli.add_flag("--headless", options.headless, "Run without a window or sound, fixed frame time");
+  cli.add_option("--frames", options.frames, "Headless: number of frames to run")
+      ->check(CLI::NonNegativeNumber);
+  cli.add_option("--data-dir", options.dataDir,
+                 "Folder of the stored preferences (default: the platform's, or "
+                 "KETTLERUN_DATA_DIR)");
+  cli.add_option("--seed", options.seed, "Seed of the random generator");
+  CLI11_PARSE(cli, argc, argv);
+
+  if (showVersion) {
+    std::printf("kettlerun %s\n", KR_VERSION);
+    return 0;
+  }
+  return app::run(options);
+}

@@ -1,0 +1,103 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/routine/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+class Collision;
+
+// Base of every behaviour. Lifecycle, as the frame loop calls it:
+//  Awake      once, when the component is added to an active object, or on the object's
+//             first activation if it was added while inactive;
+//  OnEnable   after Awake and whenever the component becomes active and enabled again;
+//  Start      once, before the component's first FixedUpdate/Update;
+//  FixedUpdate / Update / LateUpdate   while active and enabled;
+//  OnDisable  when it stops being active and enabled;
+//  OnDestroy  when it is destroyed (only if Awake ran).
+// Deactivating the object stops its component's routines; disabling the component does not.
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  GameObject* gameObject() const { return gameObject_; }
+  Transform* transform() const;
+  const std::string& name() const;
+  const std::string& tag() const;
+  bool CompareTag(const std::string& tag) const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool value);
+  bool isActiveAndEnabled() const;
+
+  template <typename T>
+  T* GetComponent() const;
+  template <typename T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <typename T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+  // Timed routines owned by this component.
+  Coroutine StartCoroutine(Routine routine);
+  void StopCoroutine(const Coroutine& coroutine);
+  void StopAllCoroutines();
+
+  // The type name used by templates and logs; set by the component registry or by the
+  // subclass. Empty for unregistered types.
+  virtual const char* typeName() const { return ""; }
+
+  // Lifecycle hooks.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  // Physics callbacks, delivered to every component of the collider's object.
+  virtual void OnTriggerEnter(Collider*) {}
+  virtual void OnTriggerStay(Collider*) {}
+  virtual void OnTriggerExit(Collider*) {}
+  virtual void OnCollisionEnter(const Collision&) {}
+
+  // Which per-frame hooks a subclass overrides; the frame loop skips the others.
+  enum HookBits : unsigned { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
+  virtual unsigned frameHooks() const { return kFixedUpdate | kUpdate | kLateUpdate; }
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+  bool destroyQueued_ = false;
+};
+
+}  // namespace engine
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+template <typename T>
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
+template <typename T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+  return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+template <typename T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+  return gameObject_->GetComponentsInChildren<T>(includeInactive);
+}
+}  // namespace engine

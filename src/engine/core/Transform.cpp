@@ -1,0 +1,166 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+Transform* Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t;
+}
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return children_[static_cast<size_t>(index)];
+}
+
+int Transform::GetSiblingIndex() const {
+  if (!parent_) {
+    Scene* s = gameObject()->scene();
+    if (!s) return 0;
+    auto it = std::find(s->roots_.begin(), s->roots_.end(), gameObject());
+    return it == s->roots_.end() ? 0 : static_cast<int>(it - s->roots_.begin());
+  }
+  auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+  return static_cast<int>(it - parent_->children_.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (!parent_) {
+    Scene* s = gameObject()->scene();
+    if (!s) return;
+    std::erase(s->roots_, gameObject());
+    index = std::clamp(index, 0, static_cast<int>(s->roots_.size()));
+    s->roots_.insert(s->roots_.begin() + index, gameObject());
+    return;
+  }
+  auto& siblings = parent_->children_;
+  std::erase(siblings, this);
+  index = std::clamp(index, 0, static_cast<int>(siblings.size()));
+  siblings.insert(siblings.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+Transform* Transform::Find(const std::string& path) const {
+  const Transform* current = this;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t slash = path.find('/', start);
+    std::string part =
+        path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    if (!part.empty()) {
+      const Transform* next = nullptr;
+      for (Transform* c : current->children_) {
+        if (!c->gameObject()->destroyed() && c->gameObject()->name() == part) {
+          next = c;
+          break;
+        }
+      }
+      if (!next) return nullptr;
+      current = next;
+    }
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return const_cast<Transform*>(current);
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == ancestor) return true;
+  return false;
+}
+
+void Transform::detachFromParent() {
+  if (parent_) {
+    std::erase(parent_->children_, this);
+    parent_ = nullptr;
+  } else if (Scene* s = gameObject()->scene_) {
+    s->removeRoot(gameObject());
+  }
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  if (newParent == parent_) return;
+  if (newParent && newParent->IsChildOf(this)) return;  // would make a cycle
+  Vector3 worldPos;
+  Quaternion worldRot;
+  Vector3 worldScale;
+  if (worldPositionStays) {
+    worldPos = position();
+    worldRot = rotation();
+    worldScale = lossyScale();
+  }
+  Scene* scene = gameObject()->scene();
+  detachFromParent();
+  parent_ = newParent;
+  if (newParent) {
+    newParent->children_.push_back(this);
+    gameObject()->scene_ = nullptr;
+  } else {
+    (scene ? scene : Engine::current().activeScene())->addRoot(gameObject());
+  }
+  if (worldPositionStays) {
+    setPosition(worldPos);
+    setRotation(worldRot);
+    Vector3 parentScale = newParent ? newParent->lossyScale() : Vector3(1.0f);
+    localScale_ = Vector3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
+                          parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
+                          parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
+  }
+  gameObject()->refreshActive(newParent ? newParent->gameObject()->activeInHierarchy() : true);
+}
+
+Matrix4 Transform::localToWorldMatrix() const {
+  Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                  glm::scale(Matrix4(1.0f), localScale_);
+  return parent_ ? parent_->localToWorldMatrix() * local : local;
+}
+
+Vector3 Transform::position() const {
+  if (!parent_) return localPosition_;
+  return parent_->TransformPoint(localPosition_);
+}
+
+void Transform::setPosition(const Vector3& world) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+Quaternion Transform::rotation() const {
+  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::setRotation(const Quaternion& world) {
+  localRotation_ =
+      glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+}
+
+Vector3 Transform::lossyScale() const {
+  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
+
+Vector3 Transform::TransformPoint(const Vector3& local) const {
+  return Vector3(localToWorldMatrix() * Vector4(local, 1.0f));
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+  return Vector3(worldToLocalMatrix() * Vector4(world, 1.0f));
+}
+
+void Transform::LookAt(const Vector3& worldTarget) {
+  Vector3 dir = worldTarget - position();
+  if (sqrMagnitude(dir) < 1e-12f) return;
+  dir = glm::normalize(dir);
+  float yaw = std::atan2(dir.x, dir.z);
+  float pitch = -std::asin(std::clamp(dir.y, -1.0f, 1.0f));
+  setRotation(quatFromEuler(Vector3(glm::degrees(pitch), glm::degrees(yaw), 0.0f)));
+}
+
+}  // namespace engine

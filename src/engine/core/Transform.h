@@ -1,0 +1,82 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// Position, rotation and scale of an object, relative to its parent, and the ordered list of
+// its children. Every GameObject has exactly one, created with it.
+class Transform : public Component {
+ public:
+  Transform() = default;
+  const char* typeName() const override { return "Transform"; }
+  unsigned frameHooks() const override { return 0; }
+
+  Transform* parent() const { return parent_; }
+  // worldPositionStays keeps the world placement (the default); false keeps the local one.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  Transform* root();
+
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const;
+  const std::vector<Transform*>& children() const { return children_; }
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  // Finds a descendant by a path of child names such as "GameScenes/Enemys"; inactive
+  // children count. nullptr if any step is missing.
+  Transform* Find(const std::string& path) const;
+  bool IsChildOf(const Transform* ancestor) const;
+
+  const Vector3& localPosition() const { return localPosition_; }
+  void setLocalPosition(const Vector3& p) { localPosition_ = p; }
+  const Quaternion& localRotation() const { return localRotation_; }
+  void setLocalRotation(const Quaternion& q) { localRotation_ = glm::normalize(q); }
+  const Vector3& localScale() const { return localScale_; }
+  void setLocalScale(const Vector3& s) { localScale_ = s; }
+  Vector3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
+  void setLocalEulerAngles(const Vector3& e) { localRotation_ = quatFromEuler(e); }
+
+  Vector3 position() const;
+  void setPosition(const Vector3& world);
+  Quaternion rotation() const;
+  void setRotation(const Quaternion& world);
+  Vector3 eulerAngles() const { return eulerFromQuat(rotation()); }
+  void setEulerAngles(const Vector3& e) { setRotation(quatFromEuler(e)); }
+  Vector3 lossyScale() const;
+
+  Vector3 forward() const { return rotation() * kForward; }
+  Vector3 up() const { return rotation() * kUp; }
+  Vector3 right() const { return rotation() * kRight; }
+  void LookAt(const Vector3& worldTarget);
+  void Translate(const Vector3& worldDelta) { setPosition(position() + worldDelta); }
+  void Rotate(const Vector3& eulerDegrees) {
+    setLocalRotation(localRotation_ * quatFromEuler(eulerDegrees));
+  }
+
+  Matrix4 localToWorldMatrix() const;
+  Matrix4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+  Vector3 TransformPoint(const Vector3& local) const;
+  Vector3 InverseTransformPoint(const Vector3& world) const;
+  Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
+  Vector3 InverseTransformDirection(const Vector3& world) const {
+    return glm::inverse(rotation()) * world;
+  }
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  void detachFromParent();
+
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vector3 localPosition_{0.0f};
+  Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  Vector3 localScale_{1.0f};
+};
+
+}  // namespace engine

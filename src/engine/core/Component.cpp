@@ -7,13 +7,21 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+Transform* Component::transform() const {
+  return gameObject_ ? gameObject_->transform() : nullptr;
+}
 
-const std::string& Component::name() const { return gameObject_->name(); }
+const std::string& Component::name() const {
+  return gameObject_->name();
+}
 
-const std::string& Component::tag() const { return gameObject_->tag(); }
+const std::string& Component::tag() const {
+  return gameObject_->tag();
+}
 
-bool Component::CompareTag(const std::string& tag) const { return gameObject_->CompareTag(tag); }
+bool Component::CompareTag(const std::string& tag) const {
+  return gameObject_->CompareTag(tag);
+}
 
 bool Component::isActiveAndEnabled() const {
   return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && !destroyQueued_;
@@ -52,6 +60,8 @@ void Component::StopCoroutine(const Coroutine& coroutine) {
   Engine::current().routines().stop(coroutine);
 }
 
-void Component::StopAllCoroutines() { Engine::current().routines().stopAll(this); }
+void Component::StopAllCoroutines() {
+  Engine::current().routines().stopAll(this);
+}
 
 }  // namespace engine

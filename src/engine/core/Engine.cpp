@@ -49,7 +49,9 @@ Engine& Engine::current() {
   return *g_current;
 }
 
-bool Engine::hasCurrent() { return g_current != nullptr; }
+bool Engine::hasCurrent() {
+  return g_current != nullptr;
+}
 
 float Engine::realtimeSinceStartup() const {
   return std::chrono::duration<float>(std::chrono::steady_clock::now() - startedAt_).count();
@@ -105,7 +107,9 @@ void Engine::addSystem(EngineSystem* system) {
                    [](EngineSystem* a, EngineSystem* b) { return a->order() < b->order(); });
 }
 
-void Engine::removeSystem(EngineSystem* system) { std::erase(systems_, system); }
+void Engine::removeSystem(EngineSystem* system) {
+  std::erase(systems_, system);
+}
 
 // --- objects -----------------------------------------------------------------------------
 
@@ -116,7 +120,9 @@ GameObject* Engine::registerObject(std::unique_ptr<GameObject> go) {
   return raw;
 }
 
-void Engine::registerComponent(Component* c) { components_.push_back(c); }
+void Engine::registerComponent(Component* c) {
+  components_.push_back(c);
+}
 
 void Engine::queueDestroy(GameObject* go) {
   if (go->destroyQueued_) return;
@@ -303,8 +309,7 @@ void Engine::tick(double realDelta) {
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
       Component* c = components_[i];
-      if (c && c->started_ && (c->frameHooks() & Component::kLateUpdate) &&
-          c->isActiveAndEnabled())
+      if (c && c->started_ && (c->frameHooks() & Component::kLateUpdate) && c->isActiveAndEnabled())
         c->LateUpdate();
     }
   }
@@ -335,8 +340,7 @@ void Engine::runFrames(int64_t frames, double frameTime) {
   for (int64_t i = 0; i < frames && !quitRequested_; ++i) tick(frameTime);
 }
 
-bool Engine::runUntil(int64_t maxFrames, const std::function<bool()>& predicate,
-                      double frameTime) {
+bool Engine::runUntil(int64_t maxFrames, const std::function<bool()>& predicate, double frameTime) {
   if (predicate()) return true;
   for (int64_t i = 0; i < maxFrames && !quitRequested_; ++i) {
     tick(frameTime);

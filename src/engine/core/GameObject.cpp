@@ -57,7 +57,9 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   return attach(std::move(component));
 }
 
-bool GameObject::isQueued(const Component* c) { return c->destroyQueued_; }
+bool GameObject::isQueued(const Component* c) {
+  return c->destroyQueued_;
+}
 
 Component* GameObject::attach(std::unique_ptr<Component> component) {
   Component* c = component.get();

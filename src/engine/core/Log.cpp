@@ -72,7 +72,9 @@ Log::Capture::~Capture() {
   g_capture = previous_;
 }
 
-bool Log::Capture::contains(std::string_view fragment) const { return count(fragment) > 0; }
+bool Log::Capture::contains(std::string_view fragment) const {
+  return count(fragment) > 0;
+}
 
 size_t Log::Capture::count(std::string_view fragment) const {
   size_t n = 0;

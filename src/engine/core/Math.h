@@ -24,6 +24,8 @@ inline constexpr Vector3 kRight{1.0f, 0.0f, 0.0f};
 Quaternion quatFromEuler(const Vector3& eulerDegrees);
 Vector3 eulerFromQuat(const Quaternion& q);  // each angle in [0, 360)
 
-inline float sqrMagnitude(const Vector3& v) { return glm::dot(v, v); }
+inline float sqrMagnitude(const Vector3& v) {
+  return glm::dot(v, v);
+}
 
 }  // namespace engine

@@ -41,8 +41,7 @@ class Ref {
     if (target) life_ = target->lifeToken();
   }
   template <typename U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(other.get()) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
   T* get() const { return (life_ && life_->alive) ? ptr_ : nullptr; }
   T* operator->() const { return get(); }

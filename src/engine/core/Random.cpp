@@ -8,13 +8,17 @@ uint64_t splitmix64(uint64_t& x) {
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   return z ^ (z >> 31);
 }
-inline uint32_t rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+inline uint32_t rotl(uint32_t x, int k) {
+  return (x << k) | (x >> (32 - k));
+}
 
 Random g_builtin;
 Random* g_current = nullptr;
 }  // namespace
 
-Random::Random(uint64_t seed) { reseed(seed); }
+Random::Random(uint64_t seed) {
+  reseed(seed);
+}
 
 void Random::reseed(uint64_t seed) {
   seed_ = seed;
@@ -59,8 +63,12 @@ float Random::rangeFloat(float min, float maxInclusive) {
   return min + (maxInclusive - min) * value01();
 }
 
-Random& Random::global() { return g_current ? *g_current : g_builtin; }
+Random& Random::global() {
+  return g_current ? *g_current : g_builtin;
+}
 
-void Random::setGlobal(Random* random) { g_current = random; }
+void Random::setGlobal(Random* random) {
+  g_current = random;
+}
 
 }  // namespace engine

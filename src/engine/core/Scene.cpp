@@ -19,6 +19,8 @@ void Scene::addRoot(GameObject* go) {
   go->scene_ = this;
 }
 
-void Scene::removeRoot(GameObject* go) { std::erase(roots_, go); }
+void Scene::removeRoot(GameObject* go) {
+  std::erase(roots_, go);
+}
 
 }  // namespace engine

@@ -46,7 +46,9 @@ void Transform::SetSiblingIndex(int index) {
   siblings.insert(siblings.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+  SetSiblingIndex(1 << 30);
+}
 
 Transform* Transform::Find(const std::string& path) const {
   const Transform* current = this;
@@ -138,8 +140,7 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::setRotation(const Quaternion& world) {
-  localRotation_ =
-      glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
 Vector3 Transform::lossyScale() const {

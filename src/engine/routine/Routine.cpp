@@ -60,7 +60,9 @@ void detail::WaitAwaiter::await_suspend(Routine::Handle h) const {
   }
 }
 
-RoutineScheduler::~RoutineScheduler() { destroyAll(); }
+RoutineScheduler::~RoutineScheduler() {
+  destroyAll();
+}
 
 void RoutineScheduler::destroyAll() {
   for (auto& s : states_) {

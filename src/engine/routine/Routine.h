@@ -122,8 +122,12 @@ inline detail::WaitAwaiter WaitForSeconds(float seconds) {
 inline detail::WaitAwaiter WaitForSecondsRealtime(float seconds) {
   return {WaitKind::RealSeconds, seconds, {}};
 }
-inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, {}}; }
-inline detail::WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
+inline detail::WaitAwaiter NextFrame() {
+  return {WaitKind::NextFrame, 0, {}};
+}
+inline detail::WaitAwaiter EndOfFrame() {
+  return {WaitKind::EndOfFrame, 0, {}};
+}
 // Checked once per frame after Update, first on the frame after the wait starts.
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> predicate) {
   return {WaitKind::Predicate, 0, std::move(predicate)};

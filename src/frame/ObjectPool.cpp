@@ -1,0 +1,79 @@
+#include "frame/ObjectPool.h"
+
+void ObjectPool::prune(Queue& queue) {
+  while (!queue.items.empty() &&
+         (!queue.items.front() || queue.items.front()->gameObject()->destroyed())) {
+    queue.items.pop_front();
+  }
+}
+
+PoolItem* ObjectPool::take(const PoolItemLoader& loader, const std::string& key,
+                           const std::function<bool(PoolItem*)>& isWanted) {
+  PoolItem* item = nullptr;
+  auto it = pool.find(key);
+  if (it != pool.end()) {
+    Queue& queue = it->second;
+    // Entries whose object was destroyed while idle are skipped.
+    prune(queue);
+    if (!queue.items.empty()) {
+      PoolItem* front = queue.items.front().get();
+      if (!isWanted(front)) {
+        engine::Log::Error("对象池 ", key, " 中的对象类型不符");
+        return nullptr;
+      }
+      queue.items.pop_front();
+      queue.members.erase(front->instanceId());
+      item = front;
+    }
+  }
+  if (!item) {
+    if (!loader) {
+      engine::Log::Error("对象池 ", key, " 没有加载器");
+      return nullptr;
+    }
+    item = loader(key);
+    if (!item) {
+      engine::Log::Error("对象池 ", key, " 加载失败");
+      return nullptr;
+    }
+    item->type = key;
+    if (it == pool.end()) pool.emplace(key, Queue{});
+    if (!isWanted(item)) {
+      engine::Log::Error("对象池 ", key, " 加载的对象类型不符");
+      engine::GameObject::Destroy(item->gameObject());
+      return nullptr;
+    }
+  }
+  item->gameObject()->SetActive(true);
+  return item;
+}
+
+void ObjectPool::enObjectPool(PoolItem* poolItem) {
+  if (!poolItem) {
+    engine::Log::Error("对象池 回收了空对象");
+    return;
+  }
+  auto it = pool.find(poolItem->type);
+  if (it != pool.end()) {
+    Queue& queue = it->second;
+    if (queue.members.insert(poolItem->instanceId()).second) queue.items.emplace_back(poolItem);
+  }
+  if (engine::GameObject* cemetery = _ObjectCemetery())
+    poolItem->transform()->SetParent(cemetery->transform(), false);
+  poolItem->gameObject()->SetActive(false);
+}
+
+int ObjectPool::getPoolNum(const std::string& type) {
+  auto it = pool.find(type);
+  if (it == pool.end()) return 0;
+  int live = 0;
+  for (const auto& ref : it->second.items)
+    if (ref && !ref->gameObject()->destroyed()) ++live;
+  return live;
+}
+
+engine::GameObject* ObjectPool::_ObjectCemetery() {
+  if (!_objectCemetery || _objectCemetery->destroyed())
+    _objectCemetery = engine::GameObject::Create("Cemetery", transform());
+  return _objectCemetery.get();
+}

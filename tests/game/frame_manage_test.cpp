@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "frame/BaseManage.h"
+#include "frame/GameConfig.h"
+#include "frame/GameEvents.h"
+#include "frame_fixture.h"
+
+namespace {
+
+class FirstManage : public BaseManage<FirstManage> {
+ public:
+  void Awake() override { ++awakes; }
+  static inline int awakes = 0;
+};
+
+class SecondManage : public BaseManage<SecondManage> {
+ public:
+  void OnDestroy() override {
+    ++ownDestroySteps;
+    BaseManage<SecondManage>::OnDestroy();
+  }
+  static inline int ownDestroySteps = 0;
+};
+
+using ManageTest = FrameTest;
+
+TEST_F(ManageTest, TwoManagersShareOnePersistentAllManage) {
+  FirstManage::awakes = 0;
+  FirstManage* first = FirstManage::Manage();
+  SecondManage* second = SecondManage::Manage();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(first->gameObject(), second->gameObject());
+  EXPECT_EQ(first->gameObject()->name(), "AllManage");
+  EXPECT_EQ(first->gameObject()->scene(), engine().persistentScene());
+  EXPECT_EQ(FirstManage::Manage(), first);
+  EXPECT_EQ(FirstManage::awakes, 1);  // created once, its creation step ran at creation
+
+  // A scene unload leaves the persistent managers alone.
+  engine::Scene* map = engine().createScene("map_1");
+  engine().setActiveScene(map);
+  engine().unloadScene(map);
+  EXPECT_EQ(FirstManage::Manage(), first);
+}
+
+TEST_F(ManageTest, AnExistingAllManageIsReused) {
+  engine::GameObject* existing = engine::GameObject::Create("AllManage");
+  EXPECT_EQ(FirstManage::Manage()->gameObject(), existing);
+}
+
+TEST_F(ManageTest, DestroyedManagerIsNeverRecreated) {
+  SecondManage::ownDestroySteps = 0;
+  SecondManage* second = SecondManage::Manage();
+  FirstManage* first = FirstManage::Manage();
+  engine::GameObject::Destroy(second);
+  engine().runFrames(1);
+  EXPECT_EQ(SecondManage::ownDestroySteps, 1);
+  EXPECT_TRUE(SecondManage::IsDestroyed());
+  EXPECT_EQ(SecondManage::Manage(), nullptr);
+  EXPECT_EQ(SecondManage::Manage(), nullptr);
+  EXPECT_EQ(first->gameObject()->GetComponent<SecondManage>(), nullptr);
+  EXPECT_EQ(FirstManage::Manage(), first);  // the other manager lives on
+}
+
+TEST_F(ManageTest, DestroyingAllManageEndsEveryManager) {
+  FirstManage* first = FirstManage::Manage();
+  SecondManage::Manage();
+  engine::GameObject::Destroy(first->gameObject());
+  engine().runFrames(1);
+  EXPECT_EQ(FirstManage::Manage(), nullptr);
+  EXPECT_EQ(SecondManage::Manage(), nullptr);
+  EXPECT_EQ(engine::GameObject::Find("AllManage"), nullptr);
+}
+
+// --- GameConfig ------------------------------------------------------------------------
+
+using ConfigTest = FrameTest;
+
+TEST_F(ConfigTest, PauseSetsTheTimeScaleAndKeepsBattleSlowMotion) {
+  GameConfig::IsPauseGame(true);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+  GameConfig::IsPauseGame(false);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+
+  GameConfig::IsBattle(true);
+  GameConfig::IsPauseGame(true);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+  GameConfig::IsPauseGame(false);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.2f);
+  EXPECT_FALSE(GameConfig::IsPauseGame());
+}
+
+TEST_F(ConfigTest, FlagEventsAreRaisedOnEverySet) {
+  std::vector<std::string> seen;
+  GameEvents::OnRunState += [&](bool v) { seen.push_back(std::string("run:") + (v ? "1" : "0")); };
+  GameEvents::OnBattleState +=
+      [&](bool v) { seen.push_back(std::string("battle:") + (v ? "1" : "0")); };
+  GameEvents::OnBattleBossState +=
+      [&](bool v) { seen.push_back(std::string("boss:") + (v ? "1" : "0")); };
+
+  ASSERT_TRUE(GameConfig::IsRunGame());
+  GameConfig::IsRunGame(true);  // same value: raised again
+  GameConfig::IsRunGame(true);
+  GameConfig::IsBattle(false);
+  GameConfig::IsBattleBoss(true);
+  GameConfig::IsInHall(false);  // no event
+  GameConfig::IsFuHuo(true);    // no event
+  EXPECT_EQ(seen, (std::vector<std::string>{"run:1", "run:1", "battle:0", "boss:1"}));
+  EXPECT_FALSE(GameConfig::IsInHall());
+  EXPECT_TRUE(GameConfig::IsFuHuo());
+  EXPECT_TRUE(GameConfig::IsBattleBoss());
+}
+
+TEST_F(ConfigTest, StartValues) {
+  EXPECT_FALSE(GameConfig::IsBattle());
+  EXPECT_FALSE(GameConfig::IsPauseGame());
+  EXPECT_FALSE(GameConfig::IsBattleBoss());
+  EXPECT_TRUE(GameConfig::IsRunGame());
+  EXPECT_TRUE(GameConfig::IsInHall());
+  EXPECT_FALSE(GameConfig::IsFuHuo());
+  EXPECT_EQ(GameConfig::IntervalNumberOfScreens, 1);
+  EXPECT_FLOAT_EQ(GameConfig::AdCoolingTime, 300.0f);
+  EXPECT_EQ(GameConfig::AdClearSwitch, 1);
+  EXPECT_EQ(GameConfig::EachShutFuHuoTimes, 3);
+  EXPECT_EQ(GameConfig::GrenadeParabola, engine::Vector3(0.0f, 0.3f, 0.0f));
+  EXPECT_EQ(std::string(GameConfig::BildTag), "Build");
+  EXPECT_EQ(std::string(GameConfig::RoleCombatPowerKey), "RoleCP_{0:d}");
+}
+
+TEST_F(ConfigTest, CloudConfigAddressUsesTheHostSetting) {
+  const char* saved = std::getenv(GameConfig::CloudConfigHostEnv);
+  const std::string savedValue = saved ? saved : "";
+  unsetenv(GameConfig::CloudConfigHostEnv);
+  EXPECT_EQ(GameConfig::CloudConfigFilPath(), "http://127.0.0.1:8080/Kettlerun/KRConfig.json");
+  setenv(GameConfig::CloudConfigHostEnv, "https://cfg.example.test", 1);
+  EXPECT_EQ(GameConfig::CloudConfigFilPath(), "https://cfg.example.test/Kettlerun/KRConfig.json");
+  GameConfig::setCloudConfigHost("http://10.0.0.2:9000/");
+  EXPECT_EQ(GameConfig::CloudConfigFilPath(), "http://10.0.0.2:9000/Kettlerun/KRConfig.json");
+  GameConfig::setCloudConfigHost("");
+  EXPECT_EQ(GameConfig::CloudConfigFilPath(), "https://cfg.example.test/Kettlerun/KRConfig.json");
+  if (saved)
+    setenv(GameConfig::CloudConfigHostEnv, savedValue.c_str(), 1);
+  else
+    unsetenv(GameConfig::CloudConfigHostEnv);
+}
+
+// --- GameEvents ------------------------------------------------------------------------
+
+using EventsTest = FrameTest;
+
+TEST_F(EventsTest, UnsubscribedEventsAreNotRaisedAndOrderIsSubscriptionOrder) {
+  EXPECT_FALSE(GameEvents::OnGameOver);
+  GameEvents::OnGameOver.Invoke(true);  // nobody listens: nothing happens
+
+  std::vector<int> order;
+  auto a = GameEvents::OnRoleLevelChange += [&](int id) { order.push_back(id * 10 + 1); };
+  GameEvents::OnRoleLevelChange += [&](int id) { order.push_back(id * 10 + 2); };
+  GameEvents::OnRoleLevelChange += [&](int id) { order.push_back(id * 10 + 3); };
+  EXPECT_TRUE(GameEvents::OnRoleLevelChange);
+  GameEvents::OnRoleLevelChange.Invoke(4);
+  GameEvents::OnRoleLevelChange -= a;
+  GameEvents::OnRoleLevelChange.Invoke(5);
+  EXPECT_EQ(order, (std::vector<int>{41, 42, 43, 52, 53}));
+  EXPECT_FALSE(GameEvents::OnRoleLevelChange.remove(a));  // already gone
+}
+
+TEST_F(EventsTest, ChangesDuringARaiseAreSafe) {
+  std::vector<std::string> calls;
+  Event<int>::Subscription second = 0, third = 0;
+  GameEvents::OnRoleAwake += [&](int) {
+    calls.push_back("first");
+    GameEvents::OnRoleAwake -= second;  // later subscriber removed mid-raise: not called
+    GameEvents::OnRoleAwake += [&](int) { calls.push_back("late"); };  // next raise only
+  };
+  second = GameEvents::OnRoleAwake += [&](int) { calls.push_back("second"); };
+  third = GameEvents::OnRoleAwake += [&](int) {
+    calls.push_back("third");
+    GameEvents::OnRoleAwake -= third;  // removes itself while running
+  };
+  GameEvents::OnRoleAwake.Invoke(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "third"}));
+  calls.clear();
+  GameEvents::OnRoleAwake.Invoke(2);
+  // "first" keeps adding a "late"; the one added during this raise waits for the next.
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "late"}));
+  EXPECT_EQ(GameEvents::OnRoleAwake.subscriberCount(), 3u);
+}
+
+TEST_F(EventsTest, PayloadsArriveAsRaised) {
+  std::vector<engine::Vector3> got;
+  bool completed = false;
+  GameEvents::OnSurvivorDis += [&](const std::vector<engine::Vector3>& v) { got = v; };
+  GameEvents::OnCameraMoveAnimation += [&](engine::Vector3 target, std::function<void()> done) {
+    got.push_back(target);
+    done();
+  };
+  GameEvents::OnSurvivorDis.Invoke({{1, 0, 2}, {3, 0, 4}});
+  GameEvents::OnCameraMoveAnimation.Invoke({5, 0, 6}, [&] { completed = true; });
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[2], engine::Vector3(5, 0, 6));
+  EXPECT_TRUE(completed);
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+#include "data/DataManage.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "data/TextFormat.h"
+
+namespace {
+
+DataManage::DataTableLoader& loaderSlot() {
+  static DataManage::DataTableLoader loader;
+  return loader;
+}
+
+std::string readPackagedText(const std::string& path) {
+  for (const char* ext : {".json", ".txt", ""}) {
+    std::ifstream in(std::string(KR_ASSETS_DIR) + "/" + path + ext, std::ios::binary);
+    if (!in) continue;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  return {};
+}
+
+}  // namespace
+
+void DataManage::setLoader(DataTableLoader loader) {
+  loaderSlot() = std::move(loader);
+}
+
+std::string DataManage::loadText(const std::string& path) {
+  const auto& loader = loaderSlot();
+  return loader ? loader(path) : readPackagedText(path);
+}
+
+void DataManage::OnDestroy() {
+  dataTables.clear();
+  BaseManage<DataManage>::OnDestroy();
+}
+
+void DataManage::laodDataTable(const std::string& tablePath,
+                               const std::function<void(const std::string&)>& overLoad) {
+  const std::string text = loadText(tablePath);
+  if (overLoad) overLoad(text);
+}
+
+bool DataManage::storeTable(const std::string& tableName, DataTable table) {
+  return dataTables.emplace(tableName, std::move(table)).second;
+}
+
+DataTable* DataManage::getTable(const std::string& type) {
+  if (dataTables.empty()) return nullptr;
+  auto it = dataTables.find(type);
+  return it == dataTables.end() ? nullptr : &it->second;
+}
+
+void DataManage::logParseFailure(const std::string& tablePath, const std::string& message) {
+  engine::Log::Error(tablePath, "解析失败！   ", message);
+}
+
+void DataManage::logMissing(const std::string& type, int modelId) {
+  engine::Log::Info(formatText("没有找到 {0:s} {1:d} 的数据", type, modelId));
+}

@@ -1,0 +1,79 @@
+#include "engine/prefs/DataFolder.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+std::mutex g_mutex;
+std::string g_override;
+std::string g_platformDefault;
+
+std::string withSlash(std::string path) {
+  if (!path.empty() && path.back() != '/') path.push_back('/');
+  return path;
+}
+
+}  // namespace
+
+void DataFolder::set(const std::string& path) {
+  std::lock_guard lock(g_mutex);
+  g_override = withSlash(path);
+}
+
+void DataFolder::setPlatformDefault(const std::string& path) {
+  std::lock_guard lock(g_mutex);
+  g_platformDefault = withSlash(path);
+}
+
+void DataFolder::reset() {
+  std::lock_guard lock(g_mutex);
+  g_override.clear();
+  g_platformDefault.clear();
+}
+
+std::string DataFolder::linuxDefault(const char* xdgDataHome, const char* home) {
+  std::string base;
+  if (xdgDataHome && *xdgDataHome) {
+    base = withSlash(xdgDataHome);
+  } else if (home && *home) {
+    base = withSlash(home) + ".local/share/";
+  } else {
+    // No home at all (a bare service account): keep the data next to the working folder.
+    base = "./";
+  }
+  return base + "Kettlerun/kettlerun/";
+}
+
+std::string DataFolder::path() {
+  {
+    std::lock_guard lock(g_mutex);
+    if (!g_override.empty()) return g_override;
+  }
+  if (const char* env = std::getenv("KETTLERUN_DATA_DIR"); env && *env) return withSlash(env);
+  {
+    std::lock_guard lock(g_mutex);
+    if (!g_platformDefault.empty()) return g_platformDefault;
+  }
+  return linuxDefault(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+}
+
+std::string DataFolder::ensure() {
+  std::string folder = path();
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec || !std::filesystem::is_directory(folder, ec)) {
+    Log::Error("DataFolder: cannot create data folder \"", folder,
+               "\": ", ec ? ec.message() : std::string("not a directory"));
+    return {};
+  }
+  return folder;
+}
+
+}  // namespace engine

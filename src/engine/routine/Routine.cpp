@@ -40,13 +40,15 @@ std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) noe
 }
 
 void detail::WaitAwaiter::await_suspend(Routine::Handle h) const {
+  // Take the predicate first, so that it is freed whatever happens next.
+  std::unique_ptr<std::function<bool()>> owned(predicate);
   RoutineState* s = h.promise().state;
   if (!s) return;
   Engine& e = Engine::current();
   s->leaf = h;
   s->wait = kind;
   s->waitFrame = e.frameCount();
-  s->predicate = predicate;
+  if (owned) s->predicate = std::move(*owned);
   switch (kind) {
     case WaitKind::ScaledSeconds:
       s->until = e.timeDouble() + seconds;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -104,36 +105,51 @@ class Coroutine {
 };
 
 namespace detail {
+// Trivially destructible on purpose (see SafeWaitPredicate): a predicate is held by a raw
+// pointer and handed to the routine's state when the wait starts.
 struct WaitAwaiter {
   WaitKind kind;
   double seconds = 0;
-  std::function<bool()> predicate;
+  std::function<bool()>* predicate = nullptr;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const;
   void await_resume() const noexcept {}
 };
+static_assert(std::is_trivially_destructible_v<WaitAwaiter>);
 }  // namespace detail
 
 // Game time (scaled): does not advance while timeScale is 0.
 inline detail::WaitAwaiter WaitForSeconds(float seconds) {
-  return {WaitKind::ScaledSeconds, seconds, {}};
+  return {WaitKind::ScaledSeconds, seconds, nullptr};
 }
 // Real time: runs on while the game is paused.
 inline detail::WaitAwaiter WaitForSecondsRealtime(float seconds) {
-  return {WaitKind::RealSeconds, seconds, {}};
+  return {WaitKind::RealSeconds, seconds, nullptr};
 }
-inline detail::WaitAwaiter NextFrame() {
-  return {WaitKind::NextFrame, 0, {}};
-}
-inline detail::WaitAwaiter EndOfFrame() {
-  return {WaitKind::EndOfFrame, 0, {}};
-}
+inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, nullptr}; }
+inline detail::WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0, nullptr}; }
+namespace detail {
+// GCC 12 destroys a temporary with a destructor that is created inside a co_await expression
+// twice, so `co_await WaitUntil([p] {...})` with p a shared_ptr or string is a use-after-free.
+// Such temporaries are refused at compile time: capture by reference or `this` (a routine's
+// locals live across the wait), or name the predicate before the co_await.
+template <typename F>
+concept SafeWaitPredicate =
+    std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
+}  // namespace detail
+
 // Checked once per frame after Update, first on the frame after the wait starts.
-inline detail::WaitAwaiter WaitUntil(std::function<bool()> predicate) {
-  return {WaitKind::Predicate, 0, std::move(predicate)};
+template <typename F>
+requires detail::SafeWaitPredicate<F>
+inline detail::WaitAwaiter WaitUntil(F&& predicate) {
+  return {WaitKind::Predicate, 0, new std::function<bool()>(std::forward<F>(predicate))};
 }
-inline detail::WaitAwaiter WaitWhile(std::function<bool()> predicate) {
-  return {WaitKind::Predicate, 0, [p = std::move(predicate)] { return !p(); }};
+template <typename F>
+requires detail::SafeWaitPredicate<F>
+inline detail::WaitAwaiter WaitWhile(F&& predicate) {
+  return {WaitKind::Predicate, 0,
+          new std::function<bool()>(
+              [p = std::function<bool()>(std::forward<F>(predicate))] { return !p(); })};
 }
 
 // Runs the routines of one engine. The frame loop calls resumeFrame after Update and

@@ -169,27 +169,25 @@ TEST(Timer, TimerOfADestroyedOwnerIsCancelled) {
 TEST(Timer, TimerRegisteredDuringAFrameDoesNotCountThatFrame) {
   // A component registering in Update gets its full delay, as a routine's wait does.
   struct Starter : engine::Component {
-    int* fired = nullptr;
-    int64_t* frame = nullptr;
+    std::vector<std::string>* log = nullptr;
     bool done = false;
     void Update() override {
       if (done) return;
       done = true;
-      Timer::Register(0.05f, [this] {
-        ++*fired;
-        *frame = Engine::current().frameCount();
-      });
+      for (float delay : {0.05f, 0.0f}) {
+        Timer::Register(delay, [this, delay] {
+          log->push_back(std::to_string(delay).substr(0, 4) + "@" +
+                         std::to_string(Engine::current().frameCount()));
+        });
+      }
     }
   };
   Engine e;
-  int fired = 0;
-  int64_t frame = 0;
-  auto* s = GameObject::Create("s")->AddComponent<Starter>();
-  s->fired = &fired;
-  s->frame = &frame;
+  std::vector<std::string> log;
+  GameObject::Create("s")->AddComponent<Starter>()->log = &log;
   e.runFrames(10, kDt);
-  EXPECT_EQ(fired, 1);
-  EXPECT_EQ(frame, 3);  // registered in frame 1, 2 x 0.025 later
+  // Registered in frame 1: the zero delay waits for frame 2, the other 2 x 0.025 s.
+  EXPECT_EQ(log, (std::vector<std::string>{"0.00@2", "0.05@3"}));
 }
 
 TEST(Timer, BadInputIsLoggedAndHandled) {

@@ -297,9 +297,9 @@ TEST_F(TweenTest, KillByTargetLeavesOtherTargetsRunning) {
 // --- sequences -------------------------------------------------------------------------------
 
 TEST_F(TweenTest, SequenceCallbacksFireOnceInTimeOrder) {
-  // Stepped frame by frame, and in one long frame (1/3 s, the longest the engine allows)
-  // that passes every point at once.
-  for (double frame : {kDt, 1.0 / 3.0}) {
+  // Stepped frame by frame (0.01 s frames sum to a hair less than the float 0.3), and in one
+  // long frame (1/3 s, the longest the engine allows) that passes every point at once.
+  for (double frame : {kDt, 0.01, 1.0 / 3.0}) {
     SCOPED_TRACE(frame);
     Transform* t = makeTransform();
     std::string order;
@@ -312,7 +312,7 @@ TEST_F(TweenTest, SequenceCallbacksFireOnceInTimeOrder) {
         .OnComplete([&] { order += '!'; })
         .OnKill([&] { order += 'K'; });
     EXPECT_FLOAT_EQ(s.Duration(), 0.3f);
-    e.runFrames(frame == kDt ? 20 : 1, frame);
+    e.runFrames(static_cast<int64_t>(std::ceil(0.3 / frame - 1e-9)), frame);
     EXPECT_EQ(order, "0abTc!K");
     EXPECT_EQ(t->localPosition(), Vector3(1, 0, 0));
     e.runFrames(5, frame);

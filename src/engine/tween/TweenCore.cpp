@@ -104,6 +104,27 @@ bool TweenCore::goToSequence(double pos) {
   const bool atEnd = reached + kSlack >= duration;
   sequenceTime = reached;
 
+  // Most frames pass no callback and end no tween: then only the running tweens move.
+  bool eventful = atEnd;
+  for (size_t i = 0; i < items.size() && !eventful; ++i) {
+    const SequenceItem& it = items[i];
+    if (it.start > reached + kSlack) continue;
+    if (it.isCallback)
+      eventful = !it.fired;
+    else if (it.tween && !it.tween->completed && !it.tween->killed)
+      eventful = it.start + it.tween->fullDuration() <= reached + kSlack;
+  }
+  if (!eventful) {
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (killed) return false;
+      const SequenceItem& it = items[i];
+      if (it.isCallback || !it.tween || it.start > reached + kSlack) continue;
+      auto child = it.tween;
+      if (!child->completed && !child->killed) child->goTo(reached - it.start);
+    }
+    return !killed;
+  }
+
   // Everything this step passes, in time order: callbacks at their time, tweens at their
   // end (or at the time reached, while they run).
   struct Step {

@@ -66,12 +66,12 @@ void BM_FrameWithPendingTimers(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   int fired = 0;
   for (int i = 0; i < n; ++i)
-    engine::Timer::Register(1e6f + static_cast<float>(i), [&fired] { ++fired; }, i % 2 == 0);
+    engine::Timer::Register(
+        1e6f + static_cast<float>(i), [&fired] { ++fired; }, i % 2 == 0);
   e.tick(kFrame);
   for (auto _ : state) e.tick(kFrame);
   benchmark::DoNotOptimize(fired);
-  state.counters["pending"] =
-      static_cast<double>(e.system<engine::TimerSystem>().pendingCount());
+  state.counters["pending"] = static_cast<double>(e.system<engine::TimerSystem>().pendingCount());
 }
 BENCHMARK(BM_FrameWithPendingTimers)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

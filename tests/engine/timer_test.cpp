@@ -51,7 +51,7 @@ TEST(Timer, DueTimersOfOneFrameFireInDeadlineOrder) {
   Timer::Register(0.1f, [&] { order += 'a'; });
   Timer::Register(0.2f, [&] { order += 'b'; });
   Timer::Register(0.2f, [&] { order += 'B'; });  // same deadline: registration order
-  e.tick(1.0 / 3.0);  // one long frame passes all of them
+  e.tick(1.0 / 3.0);                             // one long frame passes all of them
   EXPECT_EQ(order, "abBc");
 }
 
@@ -79,7 +79,8 @@ TEST(Timer, CancelAllStopsEveryPendingTimer) {
   Engine e;
   int fired = 0;
   TimerHandle a = Timer::Register(0.05f, [&] { ++fired; });
-  TimerHandle b = Timer::Register(0.5f, [&] { ++fired; }, true);
+  TimerHandle b = Timer::Register(
+      0.5f, [&] { ++fired; }, true);
   e.runFrames(1, kDt);
   TimerHandle c = Timer::Register(0.0f, [&] { ++fired; });
   Timer::CancelAll();
@@ -92,7 +93,8 @@ TEST(Timer, ScaledTimersStandStillAtTimeScaleZeroWhileUnscaledOnesFire) {
   Engine e;
   int scaled = 0, unscaled = 0;
   TimerHandle s = Timer::Register(0.1f, [&] { ++scaled; });
-  TimerHandle u = Timer::Register(0.1f, [&] { ++unscaled; }, true);
+  TimerHandle u = Timer::Register(
+      0.1f, [&] { ++unscaled; }, true);
   e.setTimeScale(0.0f);
   e.runFrames(40, kDt);
   EXPECT_EQ(scaled, 0);
@@ -115,7 +117,8 @@ TEST(Timer, CallbacksMayRegisterAndCancelTimers) {
     log.push_back("first");
     victim.Cancel();
     // A zero-delay timer registered from a callback waits for the next frame.
-    chained = Timer::Register(0.0f, [&] { log.push_back("chained@" + std::to_string(e.frameCount())); });
+    chained =
+        Timer::Register(0.0f, [&] { log.push_back("chained@" + std::to_string(e.frameCount())); });
   });
   victim = Timer::Register(0.06f, [&] { log.push_back("victim"); });
   e.tick(0.1);
@@ -155,7 +158,8 @@ TEST(Timer, TimerOfADestroyedOwnerIsCancelled) {
   GameObject* go = GameObject::Create("owner");
   auto* owner = go->AddComponent<Marker>();
   int fired = 0;
-  TimerHandle h = Timer::Register(0.1f, [&] { ++fired; }, false, owner);
+  TimerHandle h = Timer::Register(
+      0.1f, [&] { ++fired; }, false, owner);
   TimerHandle free = Timer::Register(0.1f, [&] { fired += 10; });
   e.runFrames(1, kDt);
   GameObject::Destroy(go);

@@ -260,9 +260,10 @@ TEST_F(TweenTest, DestroyingTheTargetKillsItsTweens) {
   GameObject* go = GameObject::Create("target");
   Transform* child = makeTransform("child", go->transform());
   int kills = 0, completes = 0;
-  Tweener own = engine::DOMove(go->transform(), {5, 0, 0}, 1.0f)
-                    .OnKill([&] { ++kills; })
-                    .OnComplete([&] { ++completes; });
+  Tweener own =
+      engine::DOMove(go->transform(), {5, 0, 0}, 1.0f).OnKill([&] { ++kills; }).OnComplete([&] {
+        ++completes;
+      });
   Tweener ofChild = engine::DOScale(child, 3.0f, 1.0f).OnKill([&] { ++kills; });
   e.runFrames(4, kDt);
   GameObject::Destroy(go);
@@ -435,8 +436,9 @@ TEST_F(TweenTest, SequenceChildWhoseTargetDiesIsDroppedAndTheRestGoesOn) {
   Transform* keep = makeTransform("keep");
   std::string calls;
   Sequence s = DOTween::Sequence()
-                   .Append(engine::DOLocalMove(go->transform(), {1, 0, 0}, 0.5f)
-                               .OnKill([&] { calls += 'k'; }))
+                   .Append(engine::DOLocalMove(go->transform(), {1, 0, 0}, 0.5f).OnKill([&] {
+                     calls += 'k';
+                   }))
                    .Join(engine::DOLocalMove(keep, {1, 0, 0}, 0.5f))
                    .AppendCallback([&] { calls += 'e'; });
   e.runFrames(4, kDt);

@@ -28,7 +28,9 @@ void TimerHandle::Cancel() {
   state_->onComplete = nullptr;  // let go of what the callback holds now
 }
 
-bool TimerHandle::isDone() const { return !state_ || state_->done; }
+bool TimerHandle::isDone() const {
+  return !state_ || state_->done;
+}
 
 bool TimerHandle::isCancelled() const {
   return state_ && !state_->done && (state_->cancelled || ownerGone(*state_));
@@ -49,8 +51,8 @@ TimerSystem::~TimerSystem() {
   cancelAll();
 }
 
-TimerHandle TimerSystem::add(float delaySeconds, std::function<void()> onComplete,
-                             bool useRealTime, Component* autoDestroyOwner) {
+TimerHandle TimerSystem::add(float delaySeconds, std::function<void()> onComplete, bool useRealTime,
+                             Component* autoDestroyOwner) {
   auto s = std::make_shared<detail::TimerState>();
   if (!std::isfinite(delaySeconds) || delaySeconds < 0) {
     Log::Warning("Timer: invalid delay ", delaySeconds, ", firing on the next frame instead");
@@ -151,12 +153,14 @@ size_t TimerSystem::pendingCount() const {
 
 // --- Timer -----------------------------------------------------------------------------------
 
-TimerHandle Timer::Register(float delaySeconds, std::function<void()> onComplete,
-                            bool useRealTime, Component* autoDestroyOwner) {
+TimerHandle Timer::Register(float delaySeconds, std::function<void()> onComplete, bool useRealTime,
+                            Component* autoDestroyOwner) {
   return Engine::current().system<TimerSystem>().add(delaySeconds, std::move(onComplete),
                                                      useRealTime, autoDestroyOwner);
 }
 
-void Timer::CancelAll() { Engine::current().system<TimerSystem>().cancelAll(); }
+void Timer::CancelAll() {
+  Engine::current().system<TimerSystem>().cancelAll();
+}
 
 }  // namespace engine

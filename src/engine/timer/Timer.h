@@ -20,7 +20,7 @@ struct TimerState {
   bool cancelled = false;
   bool hasOwner = false;
   Ref<Component> owner;
-  uint64_t sequence = 0;    // registration order, breaks deadline ties
+  uint64_t sequence = 0;     // registration order, breaks deadline ties
   int64_t createdFrame = 0;  // a timer never fires in the frame it was registered in
   std::function<void()> onComplete;
 };

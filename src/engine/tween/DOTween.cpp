@@ -8,7 +8,9 @@
 
 namespace engine {
 namespace {
-TweenSystem& tweens() { return Engine::current().system<TweenSystem>(); }
+TweenSystem& tweens() {
+  return Engine::current().system<TweenSystem>();
+}
 
 float sanitizeDuration(float duration) {
   if (std::isfinite(duration) && duration >= 0) return duration;
@@ -18,8 +20,7 @@ float sanitizeDuration(float duration) {
 
 // A tweener over Vector4 storage; start values are read when it starts, not here.
 struct TweenFactory {
-  static std::shared_ptr<detail::TweenCore> make(int components,
-                                                 std::function<Vector4()> getter,
+  static std::shared_ptr<detail::TweenCore> make(int components, std::function<Vector4()> getter,
                                                  std::function<void(const Vector4&)> setter,
                                                  const Vector4& to, float duration) {
     auto core = tweens().create(detail::TweenCore::Kind::Tweener);
@@ -45,8 +46,7 @@ Tweener DOTween::To(std::function<float()> getter, std::function<void(float)> se
   }
   return Tweener(TweenFactory::make(
       1, [g = std::move(getter)] { return Vector4(g(), 0.0f, 0.0f, 0.0f); },
-      [s = std::move(setter)](const Vector4& v) { s(v.x); }, Vector4(endValue, 0, 0, 0),
-      duration));
+      [s = std::move(setter)](const Vector4& v) { s(v.x); }, Vector4(endValue, 0, 0, 0), duration));
 }
 
 Tweener DOTween::To(std::function<Vector3()> getter, std::function<void(const Vector3&)> setter,
@@ -73,7 +73,9 @@ Tweener DOTween::To(std::function<Color()> getter, std::function<void(const Colo
         const Color c = g();
         return Vector4(c.r, c.g, c.b, c.a);
       },
-      [s = std::move(setter)](const Vector4& v) { s(Color{v.x, v.y, v.z, v.w}); },
+      [s = std::move(setter)](const Vector4& v) {
+        s(Color{v.x, v.y, v.z, v.w});
+      },
       Vector4(endValue.r, endValue.g, endValue.b, endValue.a), duration));
 }
 
@@ -81,11 +83,17 @@ int DOTween::Kill(const Object* target, bool complete) {
   return tweens().killTarget(target, complete);
 }
 
-int DOTween::KillAll(bool complete) { return tweens().killAll(complete); }
+int DOTween::KillAll(bool complete) {
+  return tweens().killAll(complete);
+}
 
-bool DOTween::IsTweening(const Object* target) { return tweens().isTweening(target); }
+bool DOTween::IsTweening(const Object* target) {
+  return tweens().isTweening(target);
+}
 
-int DOTween::TotalActiveTweens() { return tweens().activeCount(); }
+int DOTween::TotalActiveTweens() {
+  return tweens().activeCount();
+}
 
 // --- Transform shortcuts -------------------------------------------------------------------
 

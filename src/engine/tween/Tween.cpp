@@ -17,11 +17,17 @@ float sanitizeSeconds(float seconds, const char* what) {
 
 // --- Tween -----------------------------------------------------------------------------------
 
-bool Tween::IsActive() const { return core_ && core_->active(); }
+bool Tween::IsActive() const {
+  return core_ && core_->active();
+}
 
-bool Tween::IsPlaying() const { return IsActive() && !core_->paused && !core_->completed; }
+bool Tween::IsPlaying() const {
+  return IsActive() && !core_->paused && !core_->completed;
+}
 
-bool Tween::IsComplete() const { return core_ && core_->completed; }
+bool Tween::IsComplete() const {
+  return core_ && core_->completed;
+}
 
 void Tween::Kill(bool complete) {
   if (!core_) return;
@@ -48,9 +54,13 @@ float Tween::Elapsed() const {
   return static_cast<float>(core_->speedBased ? 0.0 : e);
 }
 
-float Tween::Delay() const { return core_ ? core_->delay : 0.0f; }
+float Tween::Delay() const {
+  return core_ ? core_->delay : 0.0f;
+}
 
-Object* Tween::Target() const { return core_ ? core_->target.get() : nullptr; }
+Object* Tween::Target() const {
+  return core_ ? core_->target.get() : nullptr;
+}
 
 void Tween::setEase(Ease ease) {
   if (core_ && !core_->killed) core_->ease = ease;

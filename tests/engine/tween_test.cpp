@@ -410,6 +410,22 @@ TEST_F(TweenTest, SequenceCallbackMayKillItsOwnSequence) {
   }
 }
 
+TEST_F(TweenTest, CallbackAppendingToItsRunningSequenceExtendsIt) {
+  std::string calls;
+  auto s = std::make_shared<Sequence>(DOTween::Sequence());
+  s->AppendInterval(0.1f)
+      .AppendCallback([&calls, s] {
+        calls += 'a';
+        s->AppendInterval(0.1f).AppendCallback([&calls] { calls += 'b'; });
+      })
+      .OnComplete([&calls] { calls += 'C'; });
+  e.runFrames(4, kDt);
+  EXPECT_EQ(calls, "a");
+  EXPECT_TRUE(s->IsPlaying());
+  e.runFrames(4, kDt);
+  EXPECT_EQ(calls, "abC");
+}
+
 TEST_F(TweenTest, SequenceOnUnscaledTimeAndNestedSequences) {
   Transform* t = makeTransform();
   std::string calls;

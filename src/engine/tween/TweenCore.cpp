@@ -156,7 +156,8 @@ bool TweenCore::goToSequence(double pos) {
     }
   }
   if (killed) return false;
-  if (atEnd) {
+  // A callback may have appended to the timeline: then it is not over yet.
+  if (atEnd && reached + kSlack >= duration) {
     position = fullDuration();
     finish();
     return false;

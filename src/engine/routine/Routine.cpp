@@ -129,6 +129,11 @@ void RoutineScheduler::stopAll(Component* owner) {
   }
 }
 
+namespace {
+// A float wait lands a hair above the double sum of the frame times that reach it.
+constexpr double kWaitSlack = 1e-5;
+}  // namespace
+
 bool RoutineScheduler::ready(const RoutineState& s) const {
   const Engine& e = Engine::current();
   if (e.frameCount() <= s.waitFrame) return false;
@@ -137,9 +142,9 @@ bool RoutineScheduler::ready(const RoutineState& s) const {
     case WaitKind::None:
       return true;
     case WaitKind::ScaledSeconds:
-      return e.timeDouble() >= s.until;
+      return e.timeDouble() + kWaitSlack >= s.until;
     case WaitKind::RealSeconds:
-      return e.unscaledTimeDouble() >= s.until;
+      return e.unscaledTimeDouble() + kWaitSlack >= s.until;
     case WaitKind::Predicate:
       return !s.predicate || s.predicate();
     case WaitKind::EndOfFrame:

@@ -99,9 +99,7 @@ class UserData {
   int getValue(const std::string& key) { return getData(key).value; }
   int64_t getLongValue(const std::string& key) { return getData(key).longValue; }
   void changeDate(const std::string& key, int value, int64_t longvalue, bool add);
-  void chanageValue(const std::string& key, int value, bool add) {
-    changeDate(key, value, 0, add);
-  }
+  void chanageValue(const std::string& key, int value, bool add) { changeDate(key, value, 0, add); }
   void chanageLongValue(const std::string& key, int64_t longvalue, bool add) {
     changeDate(key, 0, longvalue, add);
   }
@@ -145,7 +143,7 @@ class UserData {
 
   UDData _udData;
   bool loaded = false;
-  bool indexed = false;  // the index exists from the end of the load on
+  bool indexed = false;                              // the index exists from the end of the load on
   std::unordered_map<std::string, size_t> valueDic;  // key → position in valueList
   int _offLineLength = 0;
 };

@@ -281,6 +281,10 @@ TEST(AnimatorControllerJson, BadControllersAreRefusedWithTheFieldNamed) {
            "states": [{"name": "a"}, {"name": "b"}], "transitions": [{"from": "a", "to": "b",
            "conditions": [{"parameter": "aid", "mode": "bigger"}]}]})",
        "unknown condition mode \"bigger\""},
+      {R"({"parameters": [{"name": "aid", "type": "int"}],
+           "states": [{"name": "a"}, {"name": "b"}], "transitions": [{"from": "a", "to": "b",
+           "conditions": [{"parameter": "aid", "mode": "equals", "value": 1.5}]}]})",
+       "conditions[0].value: must be a whole number"},
   };
   for (const Case& c : cases) {
     Log::Capture log;

@@ -218,6 +218,16 @@ TEST_F(CameraTest, ViewportRectScreenSizeAndTheMainCamera) {
   second->gameObject()->SetActive(false);
   EXPECT_EQ(Camera::main(), nullptr);
   EXPECT_EQ(Camera::allCameras(), std::vector<Camera*>{other});
+
+  // Settings a template could get wrong still give finite numbers.
+  other->fieldOfView = 0.0f;
+  other->nearClipPlane = 0.0f;
+  other->farClipPlane = -5.0f;
+  const Vector3 s = other->WorldToScreenPoint({1.0f, 1.0f, 5.0f});
+  EXPECT_TRUE(std::isfinite(s.x) && std::isfinite(s.y));
+  const Matrix4 proj = other->projectionMatrix();
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) EXPECT_TRUE(std::isfinite(proj[c][r]));
 }
 
 TEST(RenderModel, LightsAndRenderersAreListedForTheBackend) {

@@ -124,7 +124,7 @@ bool Animation::loadJson(const nlohmann::json& json, std::string* error) {
         return failWith(where + ".name: expected a non-empty string");
       AnimationClipDef def{name->get<std::string>(), 1.0f, false};
       if (auto l = c.find("length"); l != c.end()) {
-        if (!l->is_number() || !(l->get<double>() > 0.0))
+        if (!l->is_number() || !(l->get<double>() > 0.0) || !(l->get<double>() < 1e30))
           return failWith(where + ".length: expected a positive number");
         def.length = l->get<float>();
       }

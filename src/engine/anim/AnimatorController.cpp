@@ -1,6 +1,7 @@
 #include "engine/anim/AnimatorController.h"
 
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
@@ -46,7 +47,8 @@ float optNumber(const json& obj, const char* key, const std::string& where, floa
   if (!v) return fallback;
   if (!v->is_number()) fail(where + "." + key, "expected a number");
   const double d = v->get<double>();
-  if (!std::isfinite(d)) fail(where + "." + key, "expected a finite number");
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+    fail(where + "." + key, "expected a finite number");
   return static_cast<float>(d);
 }
 
@@ -257,6 +259,9 @@ std::string AnimatorController::validate() const {
           case AnimatorConditionMode::Equals:
           case AnimatorConditionMode::NotEquals:
             ok = type == AnimatorParameterType::Int;  // float equality is never reliable
+            if (ok && (cond.threshold != std::floor(cond.threshold) ||
+                       std::fabs(cond.threshold) > 2147483520.0f))
+              fail(cw + ".value", "must be a whole number for an int parameter");
             break;
           case AnimatorConditionMode::Greater:
           case AnimatorConditionMode::Less:

@@ -8,6 +8,22 @@
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
+namespace {
+// Keeps a bad field of view or clip range from turning the projection into NaNs.
+float safeFov(float degrees) {
+  return std::isfinite(degrees) ? std::clamp(degrees, 0.01f, 179.0f) : 60.0f;
+}
+float safeSize(float size) {
+  return std::isfinite(size) && size > 1e-4f ? size : 1e-4f;
+}
+}  // namespace
+
+float Camera::safeNear() const {
+  return nearClipPlane > 0.0f ? nearClipPlane : 0.01f;
+}
+float Camera::safeFar() const {
+  return farClipPlane > safeNear() ? farClipPlane : safeNear() + 1.0f;
+}
 
 void Camera::Awake() {
   RenderSystem::get().add(this);
@@ -71,19 +87,20 @@ Matrix4 Camera::viewMatrix() const {
 
 Matrix4 Camera::projectionMatrix() const {
   const float a = aspect();
-  if (orthographic)
-    return glm::ortho(-orthographicSize * a, orthographicSize * a, -orthographicSize,
-                      orthographicSize, nearClipPlane, farClipPlane);
-  return glm::perspective(glm::radians(fieldOfView), a, nearClipPlane, farClipPlane);
+  if (orthographic) {
+    const float s = safeSize(orthographicSize);
+    return glm::ortho(-s * a, s * a, -s, s, safeNear(), safeFar());
+  }
+  return glm::perspective(glm::radians(safeFov(fieldOfView)), a, safeNear(), safeFar());
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
   const Vector3 c = Vector3(worldToCameraMatrix() * Vector4(world, 1.0f));
   const float a = aspect();
-  float halfH = orthographicSize;
+  float halfH = safeSize(orthographicSize);
   float z = 1.0f;
   if (!orthographic) {
-    halfH = std::tan(glm::radians(fieldOfView) * 0.5f);
+    halfH = std::tan(glm::radians(safeFov(fieldOfView)) * 0.5f);
     // A point in the camera's plane has no projection; keep the numbers finite.
     z = std::fabs(c.z) < 1e-6f ? (c.z < 0.0f ? -1e-6f : 1e-6f) : c.z;
   }
@@ -92,8 +109,8 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
 
 Vector3 Camera::ViewportToWorldPoint(const Vector3& v) const {
   const float a = aspect();
-  const float halfH =
-      orthographic ? orthographicSize : std::tan(glm::radians(fieldOfView) * 0.5f) * v.z;
+  const float halfH = orthographic ? safeSize(orthographicSize)
+                                   : std::tan(glm::radians(safeFov(fieldOfView)) * 0.5f) * v.z;
   const Vector3 c((v.x * 2.0f - 1.0f) * halfH * a, (v.y * 2.0f - 1.0f) * halfH, v.z);
   return Vector3(cameraToWorldMatrix() * Vector4(c, 1.0f));
 }
@@ -119,7 +136,7 @@ Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
 }
 
 Ray Camera::ViewportPointToRay(const Vector3& viewport) const {
-  const Vector3 onNear = ViewportToWorldPoint({viewport.x, viewport.y, nearClipPlane});
+  const Vector3 onNear = ViewportToWorldPoint({viewport.x, viewport.y, safeNear()});
   if (orthographic) return {onNear, transform()->forward()};
   const Vector3 dir = onNear - transform()->position();
   const float len = glm::length(dir);

@@ -71,6 +71,11 @@ class Camera : public Component {
   // A ray from the near plane through the point, for picking.
   Ray ScreenPointToRay(const Vector3& screen) const;
   Ray ViewportPointToRay(const Vector3& viewport) const;
+
+ private:
+  // The clip planes as used: near above 0, far beyond near.
+  float safeNear() const;
+  float safeFar() const;
 };
 
 }  // namespace engine

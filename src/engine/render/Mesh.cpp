@@ -26,7 +26,7 @@ bool readVector(const nlohmann::json& obj, const char* key, Vector3& out, std::s
   }
   for (size_t i = 0; i < 3; ++i) {
     const auto& v = (*it)[i];
-    if (!v.is_number() || !std::isfinite(v.get<double>())) {
+    if (!v.is_number() || !std::isfinite(v.get<double>()) || std::fabs(v.get<double>()) > 1e30) {
       problem = std::string(key) + ": expected an array of three numbers";
       return false;
     }

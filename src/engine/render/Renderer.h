@@ -14,6 +14,7 @@ namespace engine {
 // setSharedMaterials puts a given list back, for instance the originals after a fade.
 class Renderer : public Component {
  public:
+  // Register with the render model; subclasses that override them call these.
   void Awake() override;
   void OnDestroy() override;
   unsigned frameHooks() const override { return 0; }

@@ -1,0 +1,34 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+class Animator;
+class Animation;
+
+// Advances every enabled Animator and Animation once per frame, after Update and the
+// routines, so parameters set in Update take effect in the same frame.
+class AnimationSystem : public EngineSystem {
+ public:
+  int order() const override { return 100; }
+  void update(float scaledDelta, float unscaledDelta) override;
+
+  void add(Animator* animator);
+  void remove(Animator* animator);
+  void add(Animation* animation);
+  void remove(Animation* animation);
+
+  size_t animatorCount() const { return animators_.size(); }
+  size_t animationCount() const { return animations_.size(); }
+
+  // The system of the current engine, if any component has asked for one.
+  static AnimationSystem* find();
+
+ private:
+  std::vector<Animator*> animators_;
+  std::vector<Animation*> animations_;
+};
+
+}  // namespace engine

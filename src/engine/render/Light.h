@@ -1,0 +1,26 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class LightType { Directional, Point, Spot };
+
+// A light as state for the backend; a directional light shines along its transform's
+// forward, a point light from its position out to `range`.
+class Light : public Component {
+ public:
+  const char* typeName() const override { return "Light"; }
+  unsigned frameHooks() const override { return 0; }
+  void Awake() override;
+  void OnDestroy() override;
+
+  LightType type = LightType::Directional;
+  Color color{1.0f, 1.0f, 1.0f, 1.0f};
+  float intensity = 1.0f;
+  float range = 10.0f;
+  float spotAngle = 30.0f;  // degrees, full cone
+  bool shadows = false;
+};
+
+}  // namespace engine

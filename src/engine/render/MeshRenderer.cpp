@@ -1,0 +1,16 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+Bounds MeshRenderer::localBounds() const {
+  return mesh_ ? mesh_->bounds() : Bounds{};
+}
+
+Bounds MeshRenderer::bounds() const {
+  if (!mesh_) return Renderer::bounds();
+  return localBounds().transformed(transform()->localToWorldMatrix());
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#include "engine/render/RenderSystem.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
+
+namespace engine {
+
+RenderSystem& RenderSystem::get() {
+  return Engine::current().system<RenderSystem>();
+}
+
+RenderSystem* RenderSystem::find() {
+  if (!Engine::hasCurrent()) return nullptr;
+  return Engine::current().findSystem<RenderSystem>();
+}
+
+void RenderSystem::setScreenSize(int width, int height) {
+  if (width < 1 || height < 1) {
+    Log::Warning("RenderSystem: ignoring screen size ", width, "x", height);
+    return;
+  }
+  screenWidth_ = width;
+  screenHeight_ = height;
+}
+
+void RenderSystem::update(float scaledDelta, float /*unscaledDelta*/) {
+  // Stopping or destroying an effect from inside another's step is fine: walk guarded copies.
+  std::vector<Ref<ParticleSystem>> particles(particles_.begin(), particles_.end());
+  for (auto& ref : particles)
+    if (ParticleSystem* p = ref.get(); p && p->isActiveAndEnabled()) p->advance(scaledDelta);
+  std::vector<Ref<TrailRenderer>> trails(trails_.begin(), trails_.end());
+  for (auto& ref : trails)
+    if (TrailRenderer* t = ref.get(); t && t->isActiveAndEnabled()) t->advance(scaledDelta);
+}
+
+void RenderSystem::render() {
+  if (backend_) backend_->renderFrame(*this);
+  ++framesRendered_;
+}
+
+}  // namespace engine

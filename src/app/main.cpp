@@ -2,7 +2,9 @@
 #include <cstdio>
 #include <string>
 
+#include "app/DevCommands.h"
 #include "app/GameApp.h"
+#include "engine/prefs/DataFolder.h"
 
 int main(int argc, char** argv) {
   CLI::App cli{"Kettlerun: lead a squad of food heroes through 3D maps"};
@@ -16,11 +18,24 @@ int main(int argc, char** argv) {
                  "Folder of the stored preferences (default: the platform's, or "
                  "KETTLERUN_DATA_DIR)");
   cli.add_option("--seed", options.seed, "Seed of the random generator");
+
+  auto* dev = cli.add_subcommand("dev", "Developer tools on the stored data");
+  dev->require_subcommand(1);
+  auto* dump = dev->add_subcommand("profile-dump", "Print the decrypted profile as JSON");
+  auto* erase = dev->add_subcommand("erase", "Erase all stored data");
+  int64_t goldAmount = 0;
+  auto* addGold = dev->add_subcommand("add-gold", "Add gold to the profile");
+  addGold->add_option("amount", goldAmount, "Gold to add")->required();
+
   CLI11_PARSE(cli, argc, argv);
 
   if (showVersion) {
     std::printf("kettlerun %s\n", KR_VERSION);
     return 0;
   }
+  if (!options.dataDir.empty()) engine::DataFolder::set(options.dataDir);
+  if (*dump) return app::dev::profileDump();
+  if (*erase) return app::dev::eraseAll();
+  if (*addGold) return app::dev::addGold(goldAmount);
   return app::run(options);
 }

@@ -1,0 +1,15 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+// The developer tools as commands: they read and write the same stored data as the game.
+namespace app::dev {
+
+// Prints the decrypted profile as JSON (a new profile if none is stored). Returns an exit code.
+int profileDump();
+// Erases every stored preference, the profile with it.
+int eraseAll();
+// Adds gold to the profile and saves it.
+int addGold(int64_t amount);
+
+}  // namespace app::dev

@@ -9,15 +9,15 @@
 
 namespace {
 
-struct Run {
+struct CommandResult {
   int status = -1;
   std::string out;
 };
 
-Run kettlerun(const std::string& dataDir, const std::string& args) {
+CommandResult kettlerun(const std::string& dataDir, const std::string& args) {
   const std::string cmd =
       std::string(KR_KETTLERUN_EXE) + " --data-dir '" + dataDir + "' " + args + " 2>/dev/null";
-  Run r;
+  CommandResult r;
   FILE* pipe = popen(cmd.c_str(), "r");
   if (!pipe) return r;
   std::array<char, 4096> buf{};
@@ -40,7 +40,7 @@ class DevCommands : public ::testing::Test {
 };
 
 TEST_F(DevCommands, ProfileDumpOfAFreshFolderIsTheNewProfile) {
-  Run r = kettlerun(dir.string(), "dev profile-dump");
+  CommandResult r = kettlerun(dir.string(), "dev profile-dump");
   ASSERT_EQ(r.status, 0);
   auto j = nlohmann::json::parse(r.out);
   EXPECT_EQ(j["gem"], 5);

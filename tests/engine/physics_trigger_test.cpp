@@ -266,3 +266,26 @@ TEST_F(PhysicsTest, ChildTriggerOfABodyMovesWithIt) {
 }
 
 }  // namespace
+
+namespace {
+// A resting body falls asleep; a static trigger moved onto it still reports the overlap.
+TEST_F(PhysicsTest, MovedStaticTriggerFindsASleepingBody) {
+  auto* floor = object("Floor", {0, -0.5f, 0});
+  box(floor, {20, 1, 20});
+  auto* ball = object("Ball", {0, 0.5f, 0});
+  sphere(ball, 0.5f);
+  Rigidbody* rb = body(ball, false);
+  auto* zone = object("Zone", {5, 0.5f, 0});
+  box(zone, {1, 1, 1}, true);
+  Tally* zoneTally = record(zone);
+  ASSERT_TRUE(engine_.runUntil(
+      1000, [&] { return rb->IsSleeping(); }, kDt));
+  zone->transform()->setPosition({0, 0.5f, 0});
+  steps(3);
+  EXPECT_EQ(zoneTally->enters, 1);
+  EXPECT_EQ(zoneTally->stays, 2);  // the pair stands while the body sleeps
+  zone->transform()->setPosition({5, 0.5f, 0});
+  steps(2);
+  EXPECT_EQ(zoneTally->exits, 1);
+}
+}  // namespace

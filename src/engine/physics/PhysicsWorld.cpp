@@ -258,7 +258,9 @@ void PhysicsWorld::Impl::build(ColliderBinding& cb, Rigidbody* attached, BodyBin
   cb.object->setCollisionFlags(flags);
   cb.object->setUserPointer(&cb);
   cb.object->setUserIndex(detail::kColliderObject);
-  cb.object->forceActivationState(DISABLE_DEACTIVATION);
+  // Static colliders rest: a pair of one with a sleeping body is not re-tested every step (its
+  // last contacts stand, so an overlap keeps reporting stays until the body wakes).
+  cb.object->forceActivationState(attached ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   cb.lastPose = colliderWorldPose(c);
   cb.object->setWorldTransform(cb.lastPose);
   cb.object->setInterpolationWorldTransform(cb.lastPose);
@@ -311,11 +313,17 @@ void PhysicsWorld::Impl::applySettings(BodyBinding& bb) {
 void PhysicsWorld::Impl::rebuildBody(BodyBinding& bb) {
   removeBodyFromWorld(bb);
   if (bb.partsDirty) {
-    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(bb.parts.size()));
-    for (ColliderBinding* part : bb.parts)
-      compound->addChildShape(part->localPose, part->shape.get());
-    bb.body->setCollisionShape(bb.parts.empty() ? static_cast<btCollisionShape*>(bb.empty.get())
-                                                : compound.get());
+    std::unique_ptr<btCompoundShape> compound;
+    btCollisionShape* shape = bb.empty.get();
+    if (bb.parts.size() == 1 && sameTransform(bb.parts[0]->localPose, btTransform::getIdentity())) {
+      shape = bb.parts[0]->shape.get();  // one centred collider needs no compound
+    } else if (!bb.parts.empty()) {
+      compound = std::make_unique<btCompoundShape>(true, static_cast<int>(bb.parts.size()));
+      for (ColliderBinding* part : bb.parts)
+        compound->addChildShape(part->localPose, part->shape.get());
+      shape = compound.get();
+    }
+    bb.body->setCollisionShape(shape);
     if (bb.compound) graveyard.push_back(std::move(bb.compound));
     bb.compound = std::move(compound);
     bb.partsDirty = false;
@@ -365,6 +373,11 @@ void PhysicsWorld::Impl::pushStandalonePose(ColliderBinding& cb) {
   cb.object->setWorldTransform(pose);
   cb.lastPose = pose;
   world.updateSingleAabb(cb.object.get());
+  if (!cb.attached) {
+    // A moved static collider is tested against sleeping bodies for one step.
+    cb.object->forceActivationState(ACTIVE_TAG);
+    cb.awake = true;
+  }
 }
 
 void PhysicsWorld::Impl::sync() {
@@ -418,6 +431,11 @@ void PhysicsWorld::Impl::step(float dt) {
   sync();
   for (auto& bb : bodies) bb->velocityBeforeStep = toGlm(bb->body->getLinearVelocity());
   if (dt > 0.0f) world.stepSimulation(dt, 0, dt);
+  for (auto& cb : colliders) {
+    if (!cb->awake) continue;
+    cb->awake = false;
+    if (cb->object) cb->object->forceActivationState(ISLAND_SLEEPING);
+  }
   writeBack();
   reportPairs();
 }
@@ -449,7 +467,7 @@ void PhysicsWorld::Impl::reportPairs() {
     float minDistance = std::numeric_limits<float>::max();
     std::vector<ContactPoint> points;  // as seen from a
   };
-  std::map<PairKey, Found> found;
+  std::unordered_map<PairKey, Found, PairHash> found;
   const int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -491,7 +509,8 @@ void PhysicsWorld::Impl::reportPairs() {
     std::vector<ContactPoint> points;
   };
   std::vector<Event> events;
-  std::map<PairKey, Pair> next;
+  std::unordered_map<PairKey, Pair, PairHash> next;
+  next.reserve(found.size());
   for (auto& [key, f] : found) {
     const bool had = pairs.count(key) > 0;
     // Solid pairs hold while Bullet keeps their manifold, so a resting body enters once.
@@ -507,6 +526,11 @@ void PhysicsWorld::Impl::reportPairs() {
   for (auto& [key, p] : pairs)
     if (p.trigger && !next.count(key)) events.push_back({Kind::TriggerExit, key, p.a, p.b, {}});
   pairs = std::move(next);
+  // Hash order is arbitrary: deliver in collider-id order, exits last, so a seed replays alike.
+  std::sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
+    const bool xe = x.kind == Kind::TriggerExit, ye = y.kind == Kind::TriggerExit;
+    return xe != ye ? ye : x.key < y.key;
+  });
 
   auto velocityOf = [](Collider* c) {
     Rigidbody* rb = c->attachedRigidbody();

@@ -5,8 +5,8 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -55,6 +55,7 @@ struct ColliderBinding {
   bool built = false;
   bool dirty = true;
   bool trigger = false;
+  bool awake = false;  // a static collider woken for one step after a move
   int layer = 0;
   ShapeKey key;
   std::unique_ptr<btCollisionShape> shape;
@@ -100,6 +101,11 @@ struct PhysicsWorld::Impl {
     bool trigger = false;
   };
   using PairKey = std::pair<uint64_t, uint64_t>;
+  struct PairHash {
+    size_t operator()(const PairKey& k) const {
+      return std::hash<uint64_t>()(k.first * 0x9E3779B97F4A7C15ull ^ k.second);
+    }
+  };
 
   Impl();
   ~Impl();
@@ -137,7 +143,7 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<detail::BodyBinding>> bodies;
   // Shapes taken out of use; freed at the end of the next sync, once nothing refers to them.
   std::vector<std::unique_ptr<btCollisionShape>> graveyard;
-  std::map<PairKey, Pair> pairs;
+  std::unordered_map<PairKey, Pair, PairHash> pairs;
 };
 
 }  // namespace engine

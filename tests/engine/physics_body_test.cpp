@@ -305,3 +305,54 @@ TEST(LayerMaskTest, NamesAndMasks) {
 }
 
 }  // namespace
+
+namespace {
+// Units switch at run time: dying makes the body kinematic, a waiting survivor's body collider
+// becomes a trigger.
+TEST_F(PhysicsTest, KinematicAndTriggerSwitchesAtRunTime) {
+  auto* floor = object("Floor", {0, -0.5f, 0});
+  box(floor, {20, 1, 20});
+  Tally* floorTally = record(floor);
+  auto* ball = object("Ball", {0, 3, 0});
+  SphereCollider* collider = sphere(ball, 0.5f);
+  Rigidbody* rb = body(ball, false);
+  steps(10);
+  rb->setIsKinematic(true);
+  steps(1);
+  const float held = ball->transform()->position().y;
+  steps(20);
+  EXPECT_NEAR(ball->transform()->position().y, held, 1e-5f);
+  ball->transform()->setPosition({1, 2, 0});
+  steps(1);
+  EXPECT_NEAR(rb->position().x, 1.0f, 1e-5f);
+  rb->setIsKinematic(false);
+  steps(100);
+  EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.03f);
+  EXPECT_EQ(floorTally->collisions, 1);
+
+  collider->setIsTrigger(true);  // now it sinks through and the floor sees a trigger overlap
+  steps(5);
+  EXPECT_LT(ball->transform()->position().y, 0.45f);
+  EXPECT_EQ(floorTally->enters, 1);
+}
+
+// A collider on a child object moves with the body when the child moves.
+TEST_F(PhysicsTest, ChildColliderOfABodyFollowsTheChild) {
+  auto* unit = object("Unit", {0, 0, 0});
+  body(unit, true);
+  auto* torso = unit->AddComponent<CapsuleCollider>();
+  torso->setCenter({0, 1, 0});
+  auto* arm = object("Arm", {0, 0, 0}, unit->transform());
+  SphereCollider* fist = sphere(arm, 0.2f);
+  arm->transform()->setLocalPosition({0, 1, 1});
+  steps(1);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 1, 5}, {0, 0, -1}, hit));
+  EXPECT_EQ(hit.collider, fist);
+  EXPECT_NEAR(hit.distance, 3.8f, 5e-3f);
+  arm->transform()->setLocalPosition({0, 1, 2});
+  steps(1);
+  ASSERT_TRUE(Physics::Raycast({0, 1, 5}, {0, 0, -1}, hit));
+  EXPECT_NEAR(hit.distance, 2.8f, 5e-3f);
+}
+}  // namespace

@@ -11,6 +11,12 @@ namespace {
 
 enum class Drive { KinematicTransform, KinematicMovePosition, DynamicVelocity };
 
+std::string DriveName(const ::testing::TestParamInfo<Drive>& info) {
+  static const char* const names[] = {"KinematicTransform", "KinematicMovePosition",
+                                      "DynamicVelocity"};
+  return names[static_cast<int>(info.param)];
+}
+
 class TriggerPassTest : public PhysicsTest, public ::testing::WithParamInterface<Drive> {};
 
 // A sphere crosses a 2 m box trigger at 5 m/s, 0.1 m per step: one enter, a stay on every step
@@ -50,7 +56,8 @@ TEST_P(TriggerPassTest, EnterStayExitOncePerCrossing) {
 
 INSTANTIATE_TEST_SUITE_P(Drives, TriggerPassTest,
                          ::testing::Values(Drive::KinematicTransform, Drive::KinematicMovePosition,
-                                           Drive::DynamicVelocity));
+                                           Drive::DynamicVelocity),
+                         DriveName);
 
 struct NearMiss {
   float offset;  // sphere path's distance from the plate's long axis
@@ -132,6 +139,12 @@ enum class Ending {
   DeactivateZoneParent
 };
 
+std::string EndingName(const ::testing::TestParamInfo<Ending>& info) {
+  static const char* const names[] = {"DisableBallCollider", "DisableZoneCollider",
+                                      "DeactivateBall", "DestroyBall", "DeactivateZoneParent"};
+  return names[static_cast<int>(info.param)];
+}
+
 class EndingTest : public PhysicsTest, public ::testing::WithParamInterface<Ending> {};
 
 // Taking a collider out mid-overlap sends the exit to both sides right away; nothing follows.
@@ -199,7 +212,8 @@ TEST_P(EndingTest, RemovalMidOverlapExitsBothSides) {
 INSTANTIATE_TEST_SUITE_P(Endings, EndingTest,
                          ::testing::Values(Ending::DisableBallCollider, Ending::DisableZoneCollider,
                                            Ending::DeactivateBall, Ending::DestroyBall,
-                                           Ending::DeactivateZoneParent));
+                                           Ending::DeactivateZoneParent),
+                         EndingName);
 
 // Deferred destruction (the usual way) ends the overlap before the object's components go.
 TEST_F(PhysicsTest, DestroyAtEndOfFrameExitsBeforeTheObjectGoes) {

@@ -415,7 +415,12 @@ void PhysicsWorld::Impl::sync() {
       const btTransform local = bodyWorldPose(*cb.body->rb).inverse() * colliderWorldPose(c);
       if (!sameTransform(local, cb.localPose)) {
         cb.localPose = local;
-        cb.body->partsDirty = true;
+        BodyBinding& bb = *cb.body;
+        const auto it = std::find(bb.parts.begin(), bb.parts.end(), &cb);
+        if (bb.compound && !bb.partsDirty && it != bb.parts.end())
+          bb.compound->updateChildTransform(static_cast<int>(it - bb.parts.begin()), local, true);
+        else
+          bb.partsDirty = true;
       }
     }
     if (!cb.body) pushStandalonePose(cb);

@@ -59,6 +59,8 @@ class Engine {
   void runRealtime(const std::function<bool()>& shouldStop = {});
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
+  // True while the engine tears its world down; systems skip callbacks then.
+  bool shuttingDown() const { return shuttingDown_; }
   int targetFrameRate() const { return targetFrameRate_; }
   void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
 

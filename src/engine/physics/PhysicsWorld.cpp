@@ -1,0 +1,818 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BulletWorld.h"
+
+namespace engine {
+
+using detail::BodyBinding;
+using detail::ColliderBinding;
+using detail::toBt;
+using detail::toGlm;
+
+namespace {
+
+constexpr float kMinExtent = 1e-4f;
+// A solid pair counts as touching from this separation on; the margin keeps a resting body
+// from flickering in and out of contact.
+constexpr float kContactOffset = 0.01f;
+// Rays of "infinite" length stop here.
+constexpr float kMaxRayLength = 1e5f;
+
+int layerOf(const GameObject* go) {
+  const int layer = go ? go->layer() : 0;
+  return (layer >= 0 && layer < 32) ? layer : 0;
+}
+
+detail::ShapeKey makeKey(const Collider& c) {
+  detail::ShapeKey key;
+  key.shape = static_cast<int>(c.shape());
+  key.center = c.center();
+  key.scale = c.transform()->lossyScale();
+  switch (c.shape()) {
+    case Collider::Shape::Box:
+      key.dims = static_cast<const BoxCollider&>(c).size();
+      break;
+    case Collider::Shape::Sphere:
+      key.dims = Vector3(static_cast<const SphereCollider&>(c).radius(), 0.0f, 0.0f);
+      break;
+    case Collider::Shape::Capsule: {
+      const auto& cap = static_cast<const CapsuleCollider&>(c);
+      key.dims = Vector3(cap.radius(), cap.height(), static_cast<float>(cap.direction()));
+      break;
+    }
+  }
+  return key;
+}
+
+std::unique_ptr<btCollisionShape> makeShape(const Collider& c, const Vector3& lossyScale) {
+  const Vector3 s = glm::abs(lossyScale);
+  switch (c.shape()) {
+    case Collider::Shape::Box: {
+      const Vector3 half = glm::max(glm::abs(static_cast<const BoxCollider&>(c).size()) * s * 0.5f,
+                                    Vector3(kMinExtent));
+      auto box = std::make_unique<btBoxShape>(toBt(half));
+      // Bullet keeps the margin inside the box; a thin box needs a thinner one.
+      const float smallest = std::min({half.x, half.y, half.z});
+      box->setMargin(std::min(0.04f, 0.25f * smallest));
+      return box;
+    }
+    case Collider::Shape::Sphere: {
+      const float r = std::max(
+          std::abs(static_cast<const SphereCollider&>(c).radius()) * std::max({s.x, s.y, s.z}),
+          kMinExtent);
+      return std::make_unique<btSphereShape>(r);
+    }
+    case Collider::Shape::Capsule: {
+      const auto& cap = static_cast<const CapsuleCollider&>(c);
+      int axis = cap.direction();
+      if (axis < 0 || axis > 2) {
+        Log::Warning("CapsuleCollider on '", c.name(), "': direction ", axis,
+                     " is not 0, 1 or 2; using 1 (Y)");
+        axis = 1;
+      }
+      const float across = axis == 0   ? std::max(s.y, s.z)
+                           : axis == 1 ? std::max(s.x, s.z)
+                                       : std::max(s.x, s.y);
+      const float r = std::max(std::abs(cap.radius()) * across, kMinExtent);
+      const float total = std::abs(cap.height()) * s[axis];
+      const float cylinder = std::max(0.0f, total - 2.0f * r);
+      if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
+      if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+      return std::make_unique<btCapsuleShape>(r, cylinder);
+    }
+  }
+  return std::make_unique<btSphereShape>(kMinExtent);
+}
+
+// Where the collider's shape sits in the world: its object's pose, moved by the scaled centre.
+btTransform colliderWorldPose(const Collider& c) {
+  const Transform* t = c.transform();
+  const Quaternion rot = t->rotation();
+  const Vector3 pos = t->position() + rot * (c.center() * t->lossyScale());
+  return btTransform(toBt(rot), toBt(pos));
+}
+
+btTransform bodyWorldPose(const Rigidbody& rb) {
+  const Transform* t = rb.transform();
+  return btTransform(toBt(t->rotation()), toBt(t->position()));
+}
+
+bool sameTransform(const btTransform& a, const btTransform& b) {
+  return (a.getOrigin() - b.getOrigin()).length2() < 1e-12f &&
+         std::abs(a.getRotation().dot(b.getRotation())) > 1.0f - 1e-7f;
+}
+
+// Every component of the collider's object, while `live` says the pair still stands (a
+// component's callback may end it; the rest of the object then gets no stale enter or stay).
+template <typename Fn, typename Live>
+void sendTo(Collider* self, Fn&& fn, Live&& live) {
+  GameObject* go = self ? self->gameObject() : nullptr;
+  if (!go) return;
+  std::vector<Ref<Component>> targets;
+  for (Component* comp : go->GetComponents<Component>()) targets.emplace_back(comp);
+  for (auto& ref : targets) {
+    if (!live()) return;
+    if (Component* comp = ref.get()) fn(comp);
+  }
+}
+
+bool shuttingDown() {
+  return Engine::current().shuttingDown();
+}
+
+}  // namespace
+
+// --- Impl ----------------------------------------------------------------------------------
+
+PhysicsWorld::Impl::Impl() {
+  filter.impl = this;
+  broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+  world.setGravity(toBt(gravity));
+  collideMask.fill(~0u);
+}
+
+PhysicsWorld::Impl::~Impl() {
+  for (auto& bb : bodies) {
+    removeBodyFromWorld(*bb);
+    bb->rb->binding_ = nullptr;
+  }
+  for (auto& cb : colliders) {
+    if (cb->object) world.removeCollisionObject(cb->object.get());
+    cb->collider->binding_ = nullptr;
+  }
+}
+
+bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0,
+                                                             btBroadphaseProxy* p1) const {
+  return impl->pairAllowed(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                           static_cast<const btCollisionObject*>(p1->m_clientObject));
+}
+
+bool PhysicsWorld::Impl::pairAllowed(const btCollisionObject* o0,
+                                     const btCollisionObject* o1) const {
+  struct Side {
+    bool valid = false;
+    const void* rb = nullptr;
+    int layer = 0;
+    bool trigger = false;
+    bool dynamic = false;
+  };
+  auto sideOf = [](const btCollisionObject* o) {
+    Side s;
+    if (!o) return s;
+    if (o->getUserIndex() == detail::kColliderObject) {
+      const auto* cb = static_cast<const ColliderBinding*>(o->getUserPointer());
+      s = {true, cb->attached, cb->layer, cb->trigger, false};
+    } else if (o->getUserIndex() == detail::kBodyObject) {
+      const auto* bb = static_cast<const BodyBinding*>(o->getUserPointer());
+      s = {!bb->parts.empty(), bb->rb, bb->layer, false, !bb->body->isKinematicObject()};
+    }
+    return s;
+  };
+  const Side a = sideOf(o0);
+  const Side b = sideOf(o1);
+  if (!a.valid || !b.valid) return false;
+  if (a.rb && a.rb == b.rb) return false;  // one body's own colliders
+  if (!layersCollide(a.layer, b.layer)) return false;
+  if (a.trigger || b.trigger) return a.rb || b.rb;
+  return a.dynamic || b.dynamic;
+}
+
+Collider* PhysicsWorld::Impl::colliderOf(const btCollisionObject* object, int childIndex) const {
+  if (!object) return nullptr;
+  if (object->getUserIndex() == detail::kColliderObject)
+    return static_cast<const ColliderBinding*>(object->getUserPointer())->collider;
+  if (object->getUserIndex() == detail::kBodyObject) {
+    const auto* bb = static_cast<const BodyBinding*>(object->getUserPointer());
+    if (bb->parts.empty()) return nullptr;
+    if (childIndex < 0 || childIndex >= static_cast<int>(bb->parts.size())) childIndex = 0;
+    return bb->parts[static_cast<size_t>(childIndex)]->collider;
+  }
+  return nullptr;
+}
+
+void PhysicsWorld::Impl::addBodyToWorld(BodyBinding& bb) {
+  if (bb.inWorld) return;
+  world.addRigidBody(bb.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  bb.inWorld = true;
+}
+
+void PhysicsWorld::Impl::removeBodyFromWorld(BodyBinding& bb) {
+  if (!bb.inWorld) return;
+  world.removeRigidBody(bb.body.get());
+  bb.inWorld = false;
+}
+
+void PhysicsWorld::Impl::unbuild(ColliderBinding& cb) {
+  if (cb.object) {
+    world.removeCollisionObject(cb.object.get());
+    cb.object.reset();
+  }
+  if (cb.body) {
+    BodyBinding& bb = *cb.body;
+    // The compound still points at this shape: take the body out until it is rebuilt.
+    removeBodyFromWorld(bb);
+    std::erase(bb.parts, &cb);
+    bb.partsDirty = true;
+    cb.body = nullptr;
+  }
+  if (cb.shape) graveyard.push_back(std::move(cb.shape));
+  cb.built = false;
+}
+
+void PhysicsWorld::Impl::build(ColliderBinding& cb, Rigidbody* attached, BodyBinding* body,
+                               const detail::ShapeKey& key, int layer) {
+  Collider& c = *cb.collider;
+  cb.shape = makeShape(c, key.scale);
+  cb.key = key;
+  cb.layer = layer;
+  cb.trigger = c.isTrigger();
+  cb.attached = attached;
+  cb.dirty = false;
+  cb.built = true;
+  if (body) {
+    cb.body = body;
+    body->parts.push_back(&cb);
+    body->partsDirty = true;
+    if (c.gameObject() == body->rb->gameObject())
+      cb.localPose =
+          btTransform(btQuaternion::getIdentity(), toBt(c.center() * c.transform()->lossyScale()));
+    else
+      cb.localPose = bodyWorldPose(*body->rb).inverse() * colliderWorldPose(c);
+    return;
+  }
+  cb.object = std::make_unique<btCollisionObject>();
+  cb.object->setCollisionShape(cb.shape.get());
+  int flags =
+      attached ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+  if (cb.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  cb.object->setCollisionFlags(flags);
+  cb.object->setUserPointer(&cb);
+  cb.object->setUserIndex(detail::kColliderObject);
+  // Static colliders rest: a pair of one with a sleeping body is not re-tested every step (its
+  // last contacts stand, so an overlap keeps reporting stays until the body wakes).
+  cb.object->forceActivationState(attached ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  cb.lastPose = colliderWorldPose(c);
+  cb.object->setWorldTransform(cb.lastPose);
+  cb.object->setInterpolationWorldTransform(cb.lastPose);
+  world.addCollisionObject(cb.object.get(), btBroadphaseProxy::DefaultFilter,
+                           btBroadphaseProxy::AllFilter);
+}
+
+void PhysicsWorld::Impl::applySettings(BodyBinding& bb) {
+  const Rigidbody& rb = *bb.rb;
+  btRigidBody& body = *bb.body;
+  const bool wasKinematic = body.isKinematicObject();
+  if (rb.isKinematic_) {
+    body.setMassProps(0.0f, btVector3(0, 0, 0));
+    body.setCollisionFlags((body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) &
+                           ~btCollisionObject::CF_STATIC_OBJECT);
+    body.forceActivationState(DISABLE_DEACTIVATION);
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+  } else {
+    const float mass = rb.mass_;
+    btVector3 inertia(mass, mass, mass);
+    if (!bb.parts.empty()) body.getCollisionShape()->calculateLocalInertia(mass, inertia);
+    body.setCollisionFlags(body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                                        btCollisionObject::CF_STATIC_OBJECT));
+    body.setMassProps(mass, inertia);
+    if (wasKinematic || body.getActivationState() == DISABLE_DEACTIVATION)
+      body.forceActivationState(ACTIVE_TAG);
+  }
+  body.updateInertiaTensor();
+  if (rb.useGravity_ && !rb.isKinematic_) {
+    body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(toBt(gravity));
+  } else {
+    body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(btVector3(0, 0, 0));
+  }
+  // Damping per second: Bullet scales velocity by (1 - d)^dt, the drag model by e^(-drag dt).
+  body.setDamping(1.0f - std::exp(-rb.drag_), 1.0f - std::exp(-rb.angularDrag_));
+  const unsigned k = rb.constraints_;
+  auto free = [k](unsigned bit) { return (k & bit) ? 0.0f : 1.0f; };
+  body.setLinearFactor(btVector3(free(RigidbodyConstraints::FreezePositionX),
+                                 free(RigidbodyConstraints::FreezePositionY),
+                                 free(RigidbodyConstraints::FreezePositionZ)));
+  body.setAngularFactor(btVector3(free(RigidbodyConstraints::FreezeRotationX),
+                                  free(RigidbodyConstraints::FreezeRotationY),
+                                  free(RigidbodyConstraints::FreezeRotationZ)));
+  body.setSleepingThresholds(0.1f, 0.1f);
+}
+
+void PhysicsWorld::Impl::rebuildBody(BodyBinding& bb) {
+  removeBodyFromWorld(bb);
+  if (bb.partsDirty) {
+    std::unique_ptr<btCompoundShape> compound;
+    btCollisionShape* shape = bb.empty.get();
+    if (bb.parts.size() == 1 && sameTransform(bb.parts[0]->localPose, btTransform::getIdentity())) {
+      shape = bb.parts[0]->shape.get();  // one centred collider needs no compound
+    } else if (!bb.parts.empty()) {
+      compound = std::make_unique<btCompoundShape>(true, static_cast<int>(bb.parts.size()));
+      for (ColliderBinding* part : bb.parts)
+        compound->addChildShape(part->localPose, part->shape.get());
+      shape = compound.get();
+    }
+    bb.body->setCollisionShape(shape);
+    if (bb.compound) graveyard.push_back(std::move(bb.compound));
+    bb.compound = std::move(compound);
+    bb.partsDirty = false;
+  }
+  applySettings(bb);
+  bb.settingsDirty = false;
+  addBodyToWorld(bb);
+  if (bb.pendingSleep && !bb.rb->isKinematic_) {
+    bb.body->setActivationState(ISLAND_SLEEPING);
+    bb.pendingSleep = false;
+  }
+}
+
+void PhysicsWorld::Impl::pushBodyPose(BodyBinding& bb) {
+  btRigidBody& body = *bb.body;
+  const Transform* t = bb.rb->transform();
+  if (body.isKinematicObject()) {
+    const btTransform target(toBt(bb.hasMoveRot ? bb.moveRot : t->rotation()),
+                             toBt(bb.hasMovePos ? bb.movePos : t->position()));
+    body.setWorldTransform(target);
+    if (!bb.posed) body.setInterpolationWorldTransform(target);
+    bb.posed = true;
+  } else {
+    const Vector3 pos = t->position();
+    const Quaternion rot = t->rotation();
+    const bool moved = sqrMagnitude(pos - bb.writtenPos) > 1e-10f ||
+                       std::abs(glm::dot(rot, bb.writtenRot)) < 1.0f - 1e-6f;
+    if (!bb.posed || moved || bb.hasMovePos || bb.hasMoveRot) {
+      // The Transform was set from outside (or MovePosition asked): the body jumps there.
+      const btTransform target(toBt(bb.hasMoveRot ? bb.moveRot : rot),
+                               toBt(bb.hasMovePos ? bb.movePos : pos));
+      body.setWorldTransform(target);
+      body.setInterpolationWorldTransform(target);
+      if (bb.posed) body.activate(true);
+      bb.writtenPos = pos;
+      bb.writtenRot = rot;
+      bb.posed = true;
+    }
+  }
+  if (bb.inWorld) world.updateSingleAabb(&body);
+}
+
+void PhysicsWorld::Impl::pushStandalonePose(ColliderBinding& cb) {
+  if (!cb.object) return;
+  const btTransform pose = colliderWorldPose(*cb.collider);
+  if (sameTransform(pose, cb.lastPose)) return;
+  cb.object->setWorldTransform(pose);
+  cb.lastPose = pose;
+  world.updateSingleAabb(cb.object.get());
+  if (!cb.attached) {
+    // A moved static collider is tested against sleeping bodies for one step.
+    cb.object->forceActivationState(ACTIVE_TAG);
+    cb.awake = true;
+  }
+}
+
+void PhysicsWorld::Impl::sync() {
+  const bool matrix = matrixDirty;
+  matrixDirty = false;
+  for (auto& bb : bodies) {
+    const int layer = layerOf(bb->rb->gameObject());
+    if (layer != bb->layer || matrix) {
+      bb->layer = layer;
+      bb->partsDirty = true;  // re-adding the body runs the pair filter again
+    }
+  }
+  for (auto& owned : colliders) {
+    ColliderBinding& cb = *owned;
+    Collider& c = *cb.collider;
+    // The nearest Rigidbody up the hierarchy carries the collider, if it is in the world.
+    Rigidbody* attached = nullptr;
+    for (GameObject* go = c.gameObject(); go; go = go->parentObject()) {
+      if (Rigidbody* rb = go->GetComponent<Rigidbody>()) {
+        if (rb->binding_) attached = rb;
+        break;
+      }
+    }
+    BodyBinding* body = (attached && !c.isTrigger()) ? attached->binding_ : nullptr;
+    const detail::ShapeKey key = makeKey(c);
+    const int layer = layerOf(c.gameObject());
+    const bool changed = cb.dirty || !cb.built || attached != cb.attached ||
+                         c.isTrigger() != cb.trigger || body != cb.body || !(key == cb.key) ||
+                         (!body && (layer != cb.layer || matrix));
+    if (changed) {
+      unbuild(cb);
+      build(cb, attached, body, key, layer);
+    } else if (cb.body && c.gameObject() != cb.body->rb->gameObject()) {
+      // A collider on a child object keeps its place relative to the body.
+      const btTransform local = bodyWorldPose(*cb.body->rb).inverse() * colliderWorldPose(c);
+      if (!sameTransform(local, cb.localPose)) {
+        cb.localPose = local;
+        BodyBinding& bb = *cb.body;
+        const auto it = std::find(bb.parts.begin(), bb.parts.end(), &cb);
+        if (bb.compound && !bb.partsDirty && it != bb.parts.end())
+          bb.compound->updateChildTransform(static_cast<int>(it - bb.parts.begin()), local, true);
+        else
+          bb.partsDirty = true;
+      }
+    }
+    if (!cb.body) pushStandalonePose(cb);
+  }
+  for (auto& bb : bodies) {
+    if (bb->partsDirty || bb->settingsDirty || !bb->inWorld) rebuildBody(*bb);
+    pushBodyPose(*bb);
+  }
+  graveyard.clear();
+}
+
+void PhysicsWorld::Impl::step(float dt) {
+  sync();
+  for (auto& bb : bodies) bb->velocityBeforeStep = toGlm(bb->body->getLinearVelocity());
+  if (dt > 0.0f) world.stepSimulation(dt, 0, dt);
+  for (auto& cb : colliders) {
+    if (!cb->awake) continue;
+    cb->awake = false;
+    if (cb->object) cb->object->forceActivationState(ISLAND_SLEEPING);
+  }
+  writeBack();
+  reportPairs();
+}
+
+void PhysicsWorld::Impl::writeBack() {
+  for (auto& bb : bodies) {
+    if (!bb->inWorld) continue;
+    Transform* t = bb->rb->transform();
+    if (bb->body->isKinematicObject()) {
+      if (bb->hasMovePos) t->setPosition(bb->movePos);
+      if (bb->hasMoveRot) t->setRotation(bb->moveRot);
+    } else if (bb->body->getActivationState() != ISLAND_SLEEPING || bb->hasMovePos ||
+               bb->hasMoveRot) {
+      const btTransform& pose = bb->body->getWorldTransform();
+      t->setPosition(toGlm(pose.getOrigin()));
+      t->setRotation(toGlm(pose.getRotation()));
+      bb->writtenPos = t->position();
+      bb->writtenRot = t->rotation();
+    }
+    bb->hasMovePos = bb->hasMoveRot = false;
+  }
+}
+
+void PhysicsWorld::Impl::reportPairs() {
+  struct Found {
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    bool trigger = false;
+    float minDistance = std::numeric_limits<float>::max();
+    std::vector<ContactPoint> points;  // as seen from a
+  };
+  std::unordered_map<PairKey, Found, PairHash> found;
+  const int manifolds = dispatcher.getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    const int n = m->getNumContacts();
+    for (int j = 0; j < n; ++j) {
+      const btManifoldPoint& pt = m->getContactPoint(j);
+      Collider* c0 = colliderOf(m->getBody0(), pt.m_index0);
+      Collider* c1 = colliderOf(m->getBody1(), pt.m_index1);
+      if (!c0 || !c1 || c0 == c1) continue;
+      const bool swap = c0->instanceId() > c1->instanceId();
+      Collider* a = swap ? c1 : c0;
+      Collider* b = swap ? c0 : c1;
+      Found& f = found[{a->instanceId(), b->instanceId()}];
+      if (!f.a) {
+        f.a = a;
+        f.b = b;
+        f.trigger = a->isTrigger() || b->isTrigger();
+      }
+      f.minDistance = std::min(f.minDistance, pt.getDistance());
+      if (!f.trigger) {
+        const Vector3 normalOnB = toGlm(pt.m_normalWorldOnB);  // points from b(ody1) to body0
+        ContactPoint cp;
+        cp.point = (toGlm(pt.getPositionWorldOnA()) + toGlm(pt.getPositionWorldOnB())) * 0.5f;
+        cp.normal = swap ? -normalOnB : normalOnB;
+        cp.separation = pt.getDistance();
+        cp.thisCollider = a;
+        cp.otherCollider = b;
+        f.points.push_back(cp);
+      }
+    }
+  }
+
+  enum class Kind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
+  struct Event {
+    Kind kind;
+    PairKey key;
+    Ref<Collider> a;
+    Ref<Collider> b;
+    std::vector<ContactPoint> points;
+  };
+  std::vector<Event> events;
+  std::unordered_map<PairKey, Pair, PairHash> next;
+  next.reserve(found.size());
+  for (auto& [key, f] : found) {
+    const bool had = pairs.count(key) > 0;
+    // Solid pairs hold while Bullet keeps their manifold, so a resting body enters once.
+    const bool touching =
+        f.trigger ? f.minDistance <= 0.0f : (had || f.minDistance <= kContactOffset);
+    if (!touching) continue;
+    next[key] = {Ref<Collider>(f.a), Ref<Collider>(f.b), f.trigger};
+    if (f.trigger)
+      events.push_back({had ? Kind::TriggerStay : Kind::TriggerEnter, key, f.a, f.b, {}});
+    else if (!had)
+      events.push_back({Kind::CollisionEnter, key, f.a, f.b, std::move(f.points)});
+  }
+  for (auto& [key, p] : pairs)
+    if (p.trigger && !next.count(key)) events.push_back({Kind::TriggerExit, key, p.a, p.b, {}});
+  pairs = std::move(next);
+  // Hash order is arbitrary: deliver in collider-id order, exits last, so a seed replays alike.
+  std::sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
+    const bool xe = x.kind == Kind::TriggerExit, ye = y.kind == Kind::TriggerExit;
+    return xe != ye ? ye : x.key < y.key;
+  });
+
+  auto velocityOf = [](Collider* c) {
+    Rigidbody* rb = c->attachedRigidbody();
+    return (rb && rb->binding_) ? rb->binding_->velocityBeforeStep : Vector3(0.0f);
+  };
+  auto collisionFor = [&](Collider* self, Collider* other, const std::vector<ContactPoint>& pts,
+                          bool flip) {
+    Collision col;
+    col.collider = other;
+    col.rigidbody = other->attachedRigidbody();
+    col.gameObject = other->gameObject();
+    col.transform = other->transform();
+    col.relativeVelocity = velocityOf(other) - velocityOf(self);
+    for (ContactPoint cp : pts) {
+      if (flip) {
+        cp.normal = -cp.normal;
+        std::swap(cp.thisCollider, cp.otherCollider);
+      }
+      col.contacts.push_back(cp);
+    }
+    return col;
+  };
+  for (const Event& e : events) {
+    const bool ongoing = e.kind != Kind::TriggerExit;
+    // An earlier callback may have ended the pair (its exit went out then).
+    auto live = [&] { return e.a && e.b && (!ongoing || pairs.count(e.key) > 0); };
+    if (!live()) continue;
+    Collider* a = e.a.get();
+    Collider* b = e.b.get();
+    switch (e.kind) {
+      case Kind::TriggerEnter:
+        sendTo(
+            a, [&](Component* comp) { comp->OnTriggerEnter(b); }, live);
+        sendTo(
+            b, [&](Component* comp) { comp->OnTriggerEnter(a); }, live);
+        break;
+      case Kind::TriggerStay:
+        sendTo(
+            a, [&](Component* comp) { comp->OnTriggerStay(b); }, live);
+        sendTo(
+            b, [&](Component* comp) { comp->OnTriggerStay(a); }, live);
+        break;
+      case Kind::TriggerExit:
+        sendTo(
+            a, [&](Component* comp) { comp->OnTriggerExit(b); }, live);
+        sendTo(
+            b, [&](Component* comp) { comp->OnTriggerExit(a); }, live);
+        break;
+      case Kind::CollisionEnter: {
+        const Collision forA = collisionFor(a, b, e.points, false);
+        const Collision forB = collisionFor(b, a, e.points, true);
+        sendTo(
+            a, [&](Component* comp) { comp->OnCollisionEnter(forA); }, live);
+        sendTo(
+            b, [&](Component* comp) { comp->OnCollisionEnter(forB); }, live);
+        break;
+      }
+    }
+  }
+}
+
+// --- PhysicsWorld --------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::fixedStep(float fixedDelta) {
+  impl_->step(fixedDelta);
+}
+
+void PhysicsWorld::onObjectDestroyed(GameObject* object) {
+  if (!object) return;
+  for (Collider* c : object->GetComponents<Collider>()) removeCollider(c, true);
+  for (Rigidbody* rb : object->GetComponents<Rigidbody>()) removeRigidbody(rb);
+}
+
+Vector3 PhysicsWorld::gravity() const {
+  return impl_->gravity;
+}
+
+void PhysicsWorld::setGravity(const Vector3& value) {
+  if (!std::isfinite(value.x) || !std::isfinite(value.y) || !std::isfinite(value.z)) {
+    Log::Warning("Physics.gravity: ignored a non-finite value");
+    return;
+  }
+  impl_->gravity = value;
+  impl_->world.setGravity(toBt(value));
+}
+
+void PhysicsWorld::ignoreLayerCollision(int a, int b, bool ignore) {
+  if (a < 0 || a > 31 || b < 0 || b > 31) {
+    Log::Warning("Physics.IgnoreLayerCollision: layers ", a, " and ", b,
+                 " must be within 0..31; ignored");
+    return;
+  }
+  auto& m = impl_->collideMask;
+  if (ignore) {
+    m[a] &= ~(1u << b);
+    m[b] &= ~(1u << a);
+  } else {
+    m[a] |= 1u << b;
+    m[b] |= 1u << a;
+  }
+  impl_->matrixDirty = true;
+}
+
+bool PhysicsWorld::layersIgnored(int a, int b) const {
+  if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+  return !impl_->layersCollide(a, b);
+}
+
+std::vector<RaycastHit> PhysicsWorld::raycast(const Vector3& origin, const Vector3& direction,
+                                              float maxDistance, int layerMask,
+                                              QueryTriggerInteraction triggers, bool nearestOnly) {
+  const float len = glm::length(direction);
+  if (!std::isfinite(len) || len < 1e-6f || !std::isfinite(origin.x) || !std::isfinite(origin.y) ||
+      !std::isfinite(origin.z)) {
+    Log::Warning("Physics.Raycast: needs a finite origin and a non-zero direction");
+    return {};
+  }
+  if (std::isnan(maxDistance) || maxDistance <= 0.0f) return {};
+  impl_->sync();
+  const float reach = std::min(maxDistance, kMaxRayLength);
+  const Vector3 dir = direction / len;
+  const btVector3 from = toBt(origin);
+  const btVector3 to = toBt(origin + dir * reach);
+
+  struct AllHits : btCollisionWorld::RayResultCallback {
+    const Impl* impl = nullptr;
+    unsigned mask = 0;
+    bool withTriggers = false;
+    std::vector<std::pair<float, RaycastHit>> hits;
+    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                             bool normalInWorldSpace) override {
+      const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+      Collider* c = impl->colliderOf(r.m_collisionObject, child);
+      if (!c) return m_closestHitFraction;
+      if (c->isTrigger() && !withTriggers) return m_closestHitFraction;
+      if (!((mask >> layerOf(c->gameObject())) & 1u)) return m_closestHitFraction;
+      RaycastHit hit;
+      hit.collider = c;
+      hit.rigidbody = c->attachedRigidbody();
+      hit.transform = c->transform();
+      const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                             : r.m_collisionObject->getWorldTransform().getBasis() *
+                                                   r.m_hitNormalLocal;
+      hit.normal = glm::normalize(toGlm(n));
+      hits.emplace_back(r.m_hitFraction, hit);
+      m_collisionObject = r.m_collisionObject;
+      return m_closestHitFraction;  // keep looking: every hit is wanted
+    }
+  } cb;
+  cb.impl = impl_.get();
+  cb.mask = static_cast<unsigned>(layerMask);
+  cb.withTriggers = triggers == QueryTriggerInteraction::Collide;
+  impl_->world.rayTest(from, to, cb);
+
+  std::stable_sort(cb.hits.begin(), cb.hits.end(),
+                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  std::vector<RaycastHit> out;
+  out.reserve(cb.hits.size());
+  for (auto& [fraction, hit] : cb.hits) {
+    hit.distance = fraction * reach;
+    hit.point = origin + dir * hit.distance;
+    out.push_back(hit);
+    if (nearestOnly) break;
+  }
+  return out;
+}
+
+void PhysicsWorld::syncTransforms() {
+  impl_->sync();
+}
+
+size_t PhysicsWorld::colliderCount() const {
+  return impl_->colliders.size();
+}
+size_t PhysicsWorld::pairCount() const {
+  return impl_->pairs.size();
+}
+
+void PhysicsWorld::addCollider(Collider* collider) {
+  if (!collider || collider->binding_) return;
+  auto cb = std::make_unique<ColliderBinding>();
+  cb->collider = collider;
+  cb->index = impl_->colliders.size();
+  collider->binding_ = cb.get();
+  impl_->colliders.push_back(std::move(cb));
+}
+
+void PhysicsWorld::removeCollider(Collider* collider, bool deliverExits) {
+  if (!collider || !collider->binding_) return;
+  Impl& im = *impl_;
+  ColliderBinding* cb = collider->binding_;
+  std::vector<Impl::Pair> ended;
+  for (auto it = im.pairs.begin(); it != im.pairs.end();) {
+    if (it->second.a == collider || it->second.b == collider) {
+      if (it->second.trigger) ended.push_back(it->second);
+      it = im.pairs.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  im.unbuild(*cb);
+  const size_t index = cb->index;
+  if (index + 1 != im.colliders.size()) {
+    im.colliders[index] = std::move(im.colliders.back());
+    im.colliders[index]->index = index;
+  }
+  im.colliders.pop_back();
+  collider->binding_ = nullptr;
+  if (!deliverExits || shuttingDown()) return;
+  for (const Impl::Pair& p : ended) {
+    Collider* a = p.a.get();
+    Collider* b = p.b.get();
+    if (!a || !b) continue;
+    auto bothAlive = [&] { return p.a && p.b; };
+    sendTo(
+        a, [&](Component* comp) { comp->OnTriggerExit(b); }, bothAlive);
+    sendTo(
+        b, [&](Component* comp) { comp->OnTriggerExit(a); }, bothAlive);
+  }
+}
+
+void PhysicsWorld::addRigidbody(Rigidbody* rb) {
+  if (!rb || rb->binding_) return;
+  Impl& im = *impl_;
+  auto bb = std::make_unique<BodyBinding>();
+  bb->rb = rb;
+  bb->index = im.bodies.size();
+  bb->empty = std::make_unique<btEmptyShape>();
+  const float mass = rb->mass_;
+  btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, bb->empty.get(),
+                                                btVector3(mass, mass, mass));
+  bb->body = std::make_unique<btRigidBody>(info);
+  bb->body->setUserPointer(bb.get());
+  bb->body->setUserIndex(detail::kBodyObject);
+  bb->body->setLinearVelocity(toBt(rb->velocity_));
+  bb->body->setAngularVelocity(toBt(rb->angularVelocity_));
+  bb->pendingSleep = rb->sleeping_;
+  bb->layer = layerOf(rb->gameObject());
+  rb->binding_ = bb.get();
+  im.bodies.push_back(std::move(bb));
+}
+
+void PhysicsWorld::removeRigidbody(Rigidbody* rb) {
+  if (!rb || !rb->binding_) return;
+  Impl& im = *impl_;
+  BodyBinding* bb = rb->binding_;
+  rb->velocity_ = toGlm(bb->body->getLinearVelocity());
+  rb->angularVelocity_ = toGlm(bb->body->getAngularVelocity());
+  rb->sleeping_ = bb->body->getActivationState() == ISLAND_SLEEPING;
+  im.removeBodyFromWorld(*bb);
+  for (ColliderBinding* part : bb->parts) {
+    part->body = nullptr;
+    part->dirty = true;
+    part->built = false;
+    if (part->shape) im.graveyard.push_back(std::move(part->shape));
+  }
+  bb->parts.clear();
+  // Trigger colliders that moved with this body become static until the next sync.
+  for (auto& cb : im.colliders) {
+    if (cb->attached == rb) {
+      cb->attached = nullptr;
+      cb->dirty = true;
+    }
+  }
+  if (bb->compound) im.graveyard.push_back(std::move(bb->compound));
+  const size_t index = bb->index;
+  std::unique_ptr<BodyBinding> owned = std::move(im.bodies[index]);
+  if (index + 1 != im.bodies.size()) {
+    im.bodies[index] = std::move(im.bodies.back());
+    im.bodies[index]->index = index;
+  }
+  im.bodies.pop_back();
+  rb->binding_ = nullptr;
+}
+
+}  // namespace engine

@@ -341,3 +341,28 @@ TEST_F(NavWorld, BadInputIsRefusedWithALogLine) {
   EXPECT_TRUE(log.contains("is not near the navigation mesh"));
   EXPECT_FALSE(agent->hasPath());
 }
+
+TEST_F(NavWorld, CrowdGrowsAndAgentsSurviveARebuildAndDestruction) {
+  ASSERT_TRUE(nav.Build(floorInput()));
+  std::vector<NavMeshAgent*> agents;
+  for (int i = 0; i < 140; ++i)
+    agents.push_back(spawn({-15.0f + (i % 14) * 1.0f, kFloorTop, -15.0f + (i / 14) * 1.0f}));
+  EXPECT_GE(nav.crowdCapacity(), 140);
+  for (auto* a : agents) EXPECT_TRUE(a->isOnNavMesh());
+  NavMeshAgent* walker = agents.back();
+  ASSERT_TRUE(walker->SetDestination({15, kFloorTop, 15}));
+  engine.runFrames(10);
+
+  // A new mesh (a wall now stands in the way): everyone is placed again, the walk goes on.
+  auto in = floorInput();
+  in.obstacles.push_back(box({5, kFloorTop + 1.5f, 5}, {6, 1.5f, 0.5f}, 45));
+  ASSERT_TRUE(nav.Build(in));
+  for (auto* a : agents) EXPECT_TRUE(a->isOnNavMesh());
+  EXPECT_TRUE(walker->pathPending() || walker->hasPath());
+  ASSERT_TRUE(engine.runUntil(40 * 30, [&] { return arrived(walker); }));
+
+  GameObject::Destroy(agents.front()->gameObject());
+  GameObject::Destroy(walker->gameObject());
+  engine.runFrames(3);
+  EXPECT_EQ(nav.agentCount(), 138);
+}

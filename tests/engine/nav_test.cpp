@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshGather.h"
@@ -175,7 +176,11 @@ TEST(NavMeshBuild, ClosedIslandIsNotReachable) {
 }
 
 TEST_F(NavWorld, TwentyAgentsSpreadRoundOneTarget) {
-  ASSERT_TRUE(nav.Build(floorInput()));
+  // A wall just behind the target: no slot may fall inside it or beyond it.
+  auto in = floorInput();
+  const NavBox behind = box({8, kFloorTop + 1.5f, 8.5f}, {5, 1.5f, 0.5f});
+  in.obstacles.push_back(behind);
+  ASSERT_TRUE(nav.Build(in));
   std::vector<NavMeshAgent*> agents;
   for (int i = 0; i < 20; ++i)
     agents.push_back(spawn({-12.0f + (i % 5) * 1.5f, kFloorTop, -6.0f + (i / 5) * 1.5f}));
@@ -200,6 +205,8 @@ TEST_F(NavWorld, TwentyAgentsSpreadRoundOneTarget) {
   float minPair = std::numeric_limits<float>::max(), maxFromTarget = 0;
   for (size_t i = 0; i < agents.size(); ++i) {
     const Vector3 p = agents[i]->transform()->position();
+    EXPECT_LT(p.z, 8.0f) << "slot beyond the wall";
+    EXPECT_FALSE(insideFootprint(behind, p));
     maxFromTarget = std::max(maxFromTarget, glm::distance(p, target));
     for (size_t j = i + 1; j < agents.size(); ++j)
       minPair = std::min(minPair, glm::distance(p, agents[j]->transform()->position()));
@@ -212,6 +219,34 @@ TEST_F(NavWorld, TwentyAgentsSpreadRoundOneTarget) {
   for (auto* a : agents)
     closest = std::min(closest, glm::distance(a->transform()->position(), target));
   EXPECT_LT(closest, 0.4f);
+}
+
+TEST_F(NavWorld, GroupsFromAllSidesSettleWithoutOverlap) {
+  // Dense groups used to end with agents inside one another: the crowd's neighbour query
+  // missed the nearest ones. Sizes from a handful to a mob, coming from every direction.
+  for (const int count : {5, 50}) {
+    SCOPED_TRACE(count);
+    Engine world;
+    NavSystem& system = world.system<NavSystem>();
+    ASSERT_TRUE(system.Build(floorInput()));
+    Random rng(static_cast<uint64_t>(count));
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < count; ++i)
+      agents.push_back(spawn({rng.rangeFloat(-18, 18), kFloorTop, rng.rangeFloat(-18, 18)}));
+    for (auto* a : agents) ASSERT_TRUE(a->SetDestination({0, kFloorTop, 0}));
+    ASSERT_TRUE(world.runUntil(40 * 60, [&] {
+      if (world.frameCount() < 40) return false;
+      for (auto* a : agents)
+        if (a->pathPending() || !a->hasPath() || glm::length(a->velocity()) > 0.05f) return false;
+      return true;
+    }));
+    float minPair = std::numeric_limits<float>::max();
+    for (size_t i = 0; i < agents.size(); ++i)
+      for (size_t j = i + 1; j < agents.size(); ++j)
+        minPair = std::min(minPair, glm::distance(agents[i]->transform()->position(),
+                                                  agents[j]->transform()->position()));
+    EXPECT_GE(minPair, 0.7f);
+  }
 }
 
 TEST_F(NavWorld, DisabledAgentStopsAndLeavesTheCrowd) {
@@ -308,6 +343,13 @@ TEST_F(NavWorld, SceneSourcesByTagBuildTheMesh) {
   ASSERT_TRUE(nav.BuildFromScene(*engine.activeScene()));
   EXPECT_FALSE(nav.navMesh().FindNearestPoint({4, kFloorTop + 3, 5}, {0.5f, 0.5f, 0.5f}));
   EXPECT_GT(nav.navMesh().CalculatePath({0, kFloorTop, 0}, {8, kFloorTop, 0}).length(), 12.0f);
+
+  // The mesh belongs to its scene.
+  Scene* other = engine.createScene("Other");
+  engine.unloadScene(other);
+  EXPECT_TRUE(nav.hasNavMesh());
+  engine.unloadScene(engine.activeScene());
+  EXPECT_FALSE(nav.hasNavMesh());
 }
 
 TEST_F(NavWorld, BadInputIsRefusedWithALogLine) {

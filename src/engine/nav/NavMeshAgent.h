@@ -76,6 +76,8 @@ class NavMeshAgent : public Component {
   int groupId_ = 0;  // shared goal in NavSystem, 0 when none
   int slot_ = -1;
   float stuckTime_ = 0.0f;
+  int stuckTries_ = 0;
+  float holdDistance_ = 0.0f;  // from the target when it stopped; pushed further, it walks
 
   float speed_ = 3.5f;
   float acceleration_ = 8.0f;

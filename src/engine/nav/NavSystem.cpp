@@ -17,13 +17,12 @@ namespace engine {
 namespace {
 
 constexpr int kInitialCrowdCapacity = 128;
-// Agents bigger than this are clamped: it sizes the crowd's neighbour grid.
-constexpr float kCrowdMaxAgentRadius = 2.0f;
 const Vector3 kPlaceExtents{2.0f, 4.0f, 2.0f};
 // Below this the agent counts as standing on its target even with no stopping distance.
 constexpr float kArrivalEpsilon = 0.05f;
 constexpr int kMaxSlotRings = 16;
 constexpr float kStuckSeconds = 0.5f;
+constexpr int kStuckTriesBeforeHolding = 6;
 constexpr float kPi = 3.14159265358979f;
 
 float horizontalDistance(const Vector3& a, const Vector3& b) {
@@ -83,16 +82,24 @@ int NavSystem::crowdCapacity() const {
 }
 
 bool NavSystem::Build(const NavMeshBuildInput& input) {
+  builtFrom_ = nullptr;
   const bool ok = mesh_->Build(input);
   resetCrowd(std::max(crowd_->capacity, kInitialCrowdCapacity));
   return ok;
 }
 
 bool NavSystem::BuildFromScene(const Scene& scene, const NavAgentSettings& agent) {
-  return Build(GatherNavMeshInput(scene, agent));
+  const bool ok = Build(GatherNavMeshInput(scene, agent));
+  if (ok) builtFrom_ = &scene;
+  return ok;
+}
+
+void NavSystem::onSceneUnloading(Scene* scene) {
+  if (scene && scene == builtFrom_) Clear();
 }
 
 void NavSystem::Clear() {
+  builtFrom_ = nullptr;
   mesh_->Clear();
   resetCrowd(crowd_->capacity);
 }
@@ -118,8 +125,11 @@ bool NavSystem::resetCrowd(int capacity) {
   crowd_->release();
   if (!mesh_->isValid()) return false;
 
+  // The crowd's neighbour grid has cells of three times this, and a neighbour query takes the
+  // first 32 agents of the cells it touches: small cells keep the nearest ones in a dense group.
+  const float crowdCellRadius = std::max(0.4f, mesh_->agentSettings().radius);
   crowd_->crowd = dtAllocCrowd();
-  if (!crowd_->crowd || !crowd_->crowd->init(capacity, kCrowdMaxAgentRadius, mesh_->impl()->mesh)) {
+  if (!crowd_->crowd || !crowd_->crowd->init(capacity, crowdCellRadius, mesh_->impl()->mesh)) {
     Log::Error("NavSystem: could not create a crowd for ", capacity, " agents");
     crowd_->release();
     return false;
@@ -159,11 +169,12 @@ void NavSystem::unregisterAgent(NavMeshAgent* agent) {
 void NavSystem::pushParams(NavMeshAgent* agent) {
   if (agent->crowdIndex_ < 0 || !crowd_->crowd) return;
   dtCrowdAgentParams p{};
-  p.radius = std::min(agent->radius_, kCrowdMaxAgentRadius);
+  p.radius = agent->radius_;
   p.height = agent->height_;
   p.maxAcceleration = agent->acceleration_;
   p.maxSpeed = agent->speed_;
-  p.collisionQueryRange = p.radius * 12.0f;
+  // Short enough that a packed group stays under the neighbour query's cap.
+  p.collisionQueryRange = p.radius * 4.0f;
   p.pathOptimizationRange = p.radius * 30.0f;
   p.separationWeight = 0.5f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
@@ -190,7 +201,7 @@ bool NavSystem::addToCrowd(NavMeshAgent* agent, const Vector3& position) {
   }
 
   dtCrowdAgentParams p{};
-  p.radius = std::min(agent->radius_, kCrowdMaxAgentRadius);
+  p.radius = agent->radius_;
   p.height = agent->height_;
   p.maxAcceleration = agent->acceleration_;
   p.maxSpeed = agent->speed_;
@@ -214,8 +225,6 @@ void NavSystem::removeFromCrowd(NavMeshAgent* agent) {
 }
 
 void NavSystem::requestDestination(NavMeshAgent* agent) {
-  agent->failed_ = false;
-  agent->arrived_ = false;
   if (!agent->queued_) {
     agent->queued_ = true;
     queue_.push_back(agent);
@@ -302,23 +311,29 @@ int NavSystem::assignSlot(GoalGroup& g, NavMeshAgent* agent) {
 }
 
 // An agent that cannot get to its slot (others stand in the way) trades for the slot, taken
-// or free, that cuts the group's total walk the most: usually the one of whoever blocks it.
-// Each trade makes the sum of distances smaller, so the group settles.
+// or free, that cuts the group's summed squared walk the most: usually the slot of whoever
+// stands between it and its goal, who then steps inwards and may trade on in turn. Squares,
+// because for agents queued in a line plain distances do not change with a trade. Each trade
+// makes the sum smaller, so the group settles.
 bool NavSystem::unblock(NavMeshAgent* agent) {
   GoalGroup* g = findGroup(agent->groupId_);
   if (!g || agent->slot_ < 0) return false;
   const Vector3 pa = agent->transform()->position();
   const Vector3& sa = g->slots[agent->slot_];
-  float bestGain = 0.1f;
+  float bestGain = 0.25f;
   int best = -1;
   for (int i = 0; i < static_cast<int>(g->slots.size()); ++i) {
     if (i == agent->slot_) continue;
     NavMeshAgent* other = g->owners[i];
     const Vector3& si = g->slots[i];
-    float gain = horizontalDistance(pa, sa) - horizontalDistance(pa, si);
+    auto sq = [](const Vector3& a, const Vector3& b) {
+      const float d = horizontalDistance(a, b);
+      return d * d;
+    };
+    float gain = sq(pa, sa) - sq(pa, si);
     if (other) {
       const Vector3 pb = other->transform()->position();
-      gain += horizontalDistance(pb, si) - horizontalDistance(pb, sa);
+      gain += sq(pb, si) - sq(pb, sa);
     }
     if (gain > bestGain) {
       bestGain = gain;
@@ -344,12 +359,25 @@ bool NavSystem::unblock(NavMeshAgent* agent) {
 void NavSystem::startRequest(NavMeshAgent* agent) {
   agent->queued_ = false;
   if (agent->crowdIndex_ < 0 || !agent->hasDestination_) return;
-  agent->arrived_ = false;
-  agent->failed_ = false;
 
   GoalGroup* group = findGroup(agent->groupId_);
-  if (!group || horizontalDistance(group->anchor, agent->destination_) > goalTolerance_ ||
-      std::fabs(group->anchor.y - agent->destination_.y) > agent->height_) {
+  const bool sameGoal = group &&
+                        horizontalDistance(group->anchor, agent->destination_) <= goalTolerance_ &&
+                        std::fabs(group->anchor.y - agent->destination_.y) <= agent->height_;
+  if (sameGoal && !agent->failed_ && !agent->stopped_) {
+    // The goal moved within the tolerance (a follower re-aiming at its leader every frame):
+    // the slot and the path in hand still serve.
+    const int state = targetState(agent);
+    if (state == DT_CROWDAGENT_TARGET_VALID || state == DT_CROWDAGENT_TARGET_REQUESTING ||
+        state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+        state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH ||
+        (state == DT_CROWDAGENT_TARGET_VELOCITY && agent->arrived_))
+      return;
+  }
+  agent->arrived_ = false;
+  agent->failed_ = false;
+  agent->stuckTries_ = 0;
+  if (!sameGoal) {
     leaveGroup(agent);
     group = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
@@ -475,11 +503,12 @@ void NavSystem::update(float scaledDelta, float /*unscaledDelta*/) {
       if (targetState(a) == DT_CROWDAGENT_TARGET_VALID && remainingDistance(a) <= stopAt) {
         holdStill(a);
         a->arrived_ = true;
+        a->holdDistance_ = stopAt;
       }
     } else {
       const dtCrowdAgent* ag = crowd->getAgent(a->crowdIndex_);
       const Vector3 pos{ag->npos[0], ag->npos[1], ag->npos[2]};
-      if (horizontalDistance(pos, a->target_) > stopAt + 2.0f * a->radius_ + 0.2f) {
+      if (horizontalDistance(pos, a->target_) > a->holdDistance_ + 2.0f * a->radius_ + 0.2f) {
         moveToTarget(a);
       }
     }
@@ -498,12 +527,18 @@ void NavSystem::update(float scaledDelta, float /*unscaledDelta*/) {
     a->stuckTime_ = v < 0.25f * a->speed_ ? a->stuckTime_ + scaledDelta : 0.0f;
     if (a->stuckTime_ >= kStuckSeconds) {
       a->stuckTime_ = 0.0f;
-      // No better slot and the own one is a step away but taken up: this is as close as the
-      // group lets it get.
-      if (!unblock(a) && remainingDistance(a) <= std::max(a->stoppingDistance_, kArrivalEpsilon) +
-                                                     2.0f * a->radius_ + 0.1f) {
+      // No better slot, and the own one is a step away or stays out of reach: this is as
+      // close as the group lets it get. Pushing on would only squeeze the others together.
+      // Trades are counted too: two agents can keep trading back and forth as they shuffle.
+      if (++a->stuckTries_ < kStuckTriesBeforeHolding && unblock(a)) {
+      } else if (a->stuckTries_ >= kStuckTriesBeforeHolding ||
+                 remainingDistance(a) <=
+                     std::max(a->stoppingDistance_, kArrivalEpsilon) + 2.0f * a->radius_ + 0.1f) {
         holdStill(a);
         a->arrived_ = true;
+        a->holdDistance_ = std::max(horizontalDistance(a->transform()->position(), a->target_),
+                                    std::max(a->stoppingDistance_, kArrivalEpsilon));
+        a->stuckTries_ = 0;
       }
     }
   }

@@ -32,6 +32,8 @@ class NavSystem : public EngineSystem {
   // Builds and activates a new mesh; agents already enabled are placed on it again (their
   // destinations are requested anew). On failure the old mesh is dropped and agents stand.
   bool Build(const NavMeshBuildInput& input);
+  // Gathers the scene's floors and "Build" obstacles; the mesh is dropped when that scene
+  // unloads.
   bool BuildFromScene(const Scene& scene, const NavAgentSettings& agent = {});
   void Clear();
 
@@ -47,6 +49,7 @@ class NavSystem : public EngineSystem {
   int crowdCapacity() const;
 
   void update(float scaledDelta, float unscaledDelta) override;
+  void onSceneUnloading(Scene* scene) override;
 
  private:
   friend class NavMeshAgent;
@@ -81,6 +84,7 @@ class NavSystem : public EngineSystem {
   int maxRequestsPerFrame_ = kDefaultMaxPathRequestsPerFrame;
   float goalTolerance_ = 0.5f;
   int nextGroupId_ = 1;
+  const Scene* builtFrom_ = nullptr;
 };
 
 }  // namespace engine

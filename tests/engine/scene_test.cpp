@@ -85,7 +85,7 @@ TEST_F(SceneTest, AsyncLoadHeldAtNinetyPercentUntilAllowed) {
 
   // The new scene, in file order, awake, with references across its roots.
   auto roots = map->GetRootGameObjects();
-  ASSERT_EQ(roots.size(), 6u);
+  ASSERT_EQ(roots.size(), 7u);
   EXPECT_EQ(roots[0]->name(), "GameScenes");
   EXPECT_EQ(roots[5]->name(), "Hidden");
   EXPECT_EQ(roots[3]->transform()->GetSiblingIndex(), 3);
@@ -100,6 +100,13 @@ TEST_F(SceneTest, AsyncLoadHeldAtNinetyPercentUntilAllowed) {
   EXPECT_FALSE(roots[5]->activeSelf());
   EXPECT_EQ(countInJournal("Awake:Hidden/Helper"), 0);
   EXPECT_EQ(countInJournal("Awake:Roles/Helper"), 1);
+  // A template placed as a root: its own references, the scene's placement.
+  auto* tower = roots[6]->GetComponent<Gunner>();
+  ASSERT_NE(tower, nullptr);
+  EXPECT_EQ(roots[6]->name(), "Tower");
+  EXPECT_TRUE(tower->sawMuzzle);
+  EXPECT_EQ(tower->muzzle.get(), roots[6]->transform()->Find("Body/Gun"));
+  EXPECT_FLOAT_EQ(roots[6]->transform()->position().z, 9.0f);
   // Old objects went before new ones woke.
   auto destroyedAt = std::find(journal().begin(), journal().end(), "OnDestroy:OldFloor");
   auto wokeAt = std::find(journal().begin(), journal().end(), "Awake:Roles/Helper");

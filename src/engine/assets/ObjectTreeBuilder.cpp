@@ -130,7 +130,7 @@ void ObjectTreeBuilder::createNode(const Pending& p) {
     go = createObject(name, parent);
   }
   here_.owner = go;
-  applyObjectFields(go, node, p.isRoot);
+  applyObjectFields(go, node);
   if (auto it = node.find("active"); it != node.end()) {
     if (it->is_boolean())
       active = it->get<bool>();
@@ -181,8 +181,7 @@ GameObject* ObjectTreeBuilder::instantiateNested(const Pending& p, const std::st
   return go;
 }
 
-void ObjectTreeBuilder::applyObjectFields(GameObject* go, const json& node, bool isRoot) {
-  (void)isRoot;
+void ObjectTreeBuilder::applyObjectFields(GameObject* go, const json& node) {
   for (auto it = node.begin(); it != node.end(); ++it) {
     const std::string& key = it.key();
     const json& v = it.value();

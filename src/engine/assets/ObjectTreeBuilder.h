@@ -68,7 +68,7 @@ class ObjectTreeBuilder : private FieldContext {
   void createNode(const Pending& p);
   GameObject* instantiateNested(const Pending& p, const std::string& templatePath,
                                 bool* templateActive);
-  void applyObjectFields(GameObject* go, const nlohmann::json& node, bool isRoot);
+  void applyObjectFields(GameObject* go, const nlohmann::json& node);
   void applyTransform(Transform* t, const nlohmann::json& j);
   void addComponents(GameObject* go, const nlohmann::json& list);
   GameObject* createObject(const std::string& name, Transform* parent);

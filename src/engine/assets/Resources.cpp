@@ -111,6 +111,7 @@ bool Resources::hasKind(std::type_index kind) {
 
 void Resources::registerKind(std::type_index kind, const std::string& kindName,
                              std::vector<std::string> extensions, Loader loader) {
+  ensureBuiltIns();  // built-ins first, so a module's kind wins a tie with them
   State& st = state();
   st.kinds[kind] = Kind{kindName, std::move(extensions), std::move(loader), ++st.registrations};
 }

@@ -29,9 +29,10 @@ class SceneManager : public EngineSystem {
   SceneManager();
   ~SceneManager() override;
 
-  // Loads and activates at once. nullptr (and the current scenes kept) if the scene cannot be
-  // read. Call it from routines or between frames, not while objects of the old scene are in
-  // their own callbacks' middle of a list walk.
+  // Loads and activates at once; nullptr (and the current scenes kept) if the scene cannot be
+  // read. The old scene's objects are destroyed inside this call, so a component of the old
+  // scene that calls it must not touch itself afterwards; persistent objects and routines
+  // (or LoadSceneAsync) are the safe callers.
   static Scene* LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
   static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
                                                         LoadSceneMode mode = LoadSceneMode::Single);

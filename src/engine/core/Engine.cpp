@@ -159,6 +159,7 @@ void Engine::destroyComponentNow(Component* c) {
     list.erase(it);
     std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
     std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
+    std::replace(startBatch_.begin(), startBatch_.end(), c, static_cast<Component*>(nullptr));
     componentsDirty_ = true;
   }
 }
@@ -200,8 +201,16 @@ void Engine::destroyNow(GameObject* root) {
   std::unordered_set<const Component*> dead;
   for (GameObject* go : subtree)
     for (auto& c : go->components_) dead.insert(c.get());
-  std::erase_if(components_, [&](Component* c) { return c && dead.count(c); });
-  std::erase_if(pendingStart_, [&](Component* c) { return c && dead.count(c); });
+  // Holes, not erasure: this may run inside a frame hook's walk over these lists (a scene
+  // unloaded from an Update), whose indices must stay valid; holes are compacted per frame.
+  auto isDead = [&](Component* c) { return c && dead.count(c); };
+  std::replace_if(components_.begin(), components_.end(), isDead,
+                  static_cast<Component*>(nullptr));
+  std::replace_if(pendingStart_.begin(), pendingStart_.end(), isDead,
+                  static_cast<Component*>(nullptr));
+  std::replace_if(startBatch_.begin(), startBatch_.end(), isDead,
+                  static_cast<Component*>(nullptr));
+  componentsDirty_ = true;
   for (GameObject* go : subtree) {
     std::replace(objectOrder_.begin(), objectOrder_.end(), go, static_cast<GameObject*>(nullptr));
     objectsDirty_ = true;
@@ -231,20 +240,19 @@ void Engine::flushDestroyQueue() {
 void Engine::runStarts() {
   if (pendingStart_.empty()) return;
   // Starts may add components; those wait for the next pass.
-  std::vector<Component*> batch = std::move(pendingStart_);
+  // A member, so that an object destroyed by an earlier Start leaves a hole here too.
+  startBatch_ = std::move(pendingStart_);
   pendingStart_.clear();
-  Ref<Component> keep;
-  for (size_t i = 0; i < batch.size(); ++i) {
-    Component* c = batch[i];
+  for (size_t i = 0; i < startBatch_.size(); ++i) {
+    Component* c = startBatch_[i];
     if (!c || c->started_ || c->destroyQueued_) continue;
     if (!c->isActiveAndEnabled()) {
       continue;  // activation will queue it again
     }
     c->started_ = true;
-    Ref<Component> guard(c);
     c->Start();
-    (void)guard;
   }
+  startBatch_.clear();
 }
 
 void Engine::compactComponentLists() {

@@ -1,8 +1,10 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <iostream>
 #include <string>
 
 #include "app/GameApp.h"
+#include "data/DataChecker.h"
 
 int main(int argc, char** argv) {
   CLI::App cli{"Kettlerun: lead a squad of food heroes through 3D maps"};
@@ -16,7 +18,21 @@ int main(int argc, char** argv) {
                  "Folder of the stored preferences (default: the platform's, or "
                  "KETTLERUN_DATA_DIR)");
   cli.add_option("--seed", options.seed, "Seed of the random generator");
+  bool checkData = false;
+  std::string assetsDir;
+  cli.add_flag("--check-data", checkData,
+               "Check every data table and the language table, print the problems and exit "
+               "(0: no problems)");
+  cli.add_option("--assets", assetsDir,
+                 "Folder of the packaged resources for --check-data (default: the game's)");
   CLI11_PARSE(cli, argc, argv);
+
+  if (checkData) {
+    DataChecker checker(assetsDir.empty() ? DataChecker::defaultAssetsRoot() : assetsDir);
+    const int problems = checker.run();
+    checker.print(std::cout);
+    return problems == 0 ? 0 : 1;
+  }
 
   if (showVersion) {
     std::printf("kettlerun %s\n", KR_VERSION);

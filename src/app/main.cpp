@@ -1,9 +1,11 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <iostream>
 #include <string>
 
 #include "app/DevCommands.h"
 #include "app/GameApp.h"
+#include "data/DataChecker.h"
 #include "engine/prefs/DataFolder.h"
 
 int main(int argc, char** argv) {
@@ -27,7 +29,21 @@ int main(int argc, char** argv) {
   auto* addGold = dev->add_subcommand("add-gold", "Add gold to the profile");
   addGold->add_option("amount", goldAmount, "Gold to add")->required();
 
+  bool checkData = false;
+  std::string assetsDir;
+  cli.add_flag("--check-data", checkData,
+               "Check every data table and the language table, print the problems and exit "
+               "(0: no problems)");
+  cli.add_option("--assets", assetsDir,
+                 "Folder of the packaged resources for --check-data (default: the game's)");
   CLI11_PARSE(cli, argc, argv);
+
+  if (checkData) {
+    DataChecker checker(assetsDir.empty() ? DataChecker::defaultAssetsRoot() : assetsDir);
+    const int problems = checker.run();
+    checker.print(std::cout);
+    return problems == 0 ? 0 : 1;
+  }
 
   if (showVersion) {
     std::printf("kettlerun %s\n", KR_VERSION);

@@ -15,6 +15,10 @@ void LayerNames::setResolver(Resolver r) {
   resolver() = std::move(r);
 }
 
+bool LayerNames::hasResolver() {
+  return static_cast<bool>(resolver());
+}
+
 int LayerNames::resolve(const std::string& name) {
   return resolver() ? resolver()(name) : builtIn(name);
 }

@@ -11,6 +11,7 @@ class LayerNames {
   // Returns the index, or -1 for an unknown name.
   using Resolver = std::function<int(const std::string&)>;
   static void setResolver(Resolver resolver);  // an empty resolver restores the built-in table
+  static bool hasResolver();
   static int resolve(const std::string& name);
   static int builtIn(const std::string& name);
 };

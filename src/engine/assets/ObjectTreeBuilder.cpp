@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/BuiltinComponents.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/GameObjectTemplate.h"
 #include "engine/assets/LayerNames.h"
@@ -55,6 +56,7 @@ GameObject* childNamed(GameObject* parent, const std::string& name) {
 ObjectTreeBuilder::ObjectTreeBuilder(const json& nodes, Mode mode, std::string label, Scene* scene,
                                      int depth)
     : nodes_(nodes), mode_(mode), label_(std::move(label)), scene_(scene), depth_(depth) {
+  RegisterBuiltinComponents();
   if (mode_ == Mode::Template) {
     pending_.push_back({&nodes_, {}, true, "", 0});
     total_ = countNodes(nodes_);

@@ -229,6 +229,7 @@ int DataChecker::run() {
   checkEndless();
   checkCodeData();
   checkCodeKeys();
+  checkScenes();
   return static_cast<int>(problems_.size());
 }
 
@@ -720,8 +721,8 @@ void DataChecker::checkEndless() {
       const std::string what = "on endless map " + std::to_string(m->id) + " team combat " +
                                std::to_string(static_cast<int>(low)) + ".." +
                                std::to_string(static_cast<int>(high)) + " with coe " +
-                               coeText.str() + " gives groups " +
-                               std::to_string(a) + ".." + std::to_string(b);
+                               coeText.str() + " gives groups " + std::to_string(a) + ".." +
+                               std::to_string(b);
       if (static_cast<int64_t>(b) - a > 100000) {
         problem(ctx, what + ": far too many to provide");
         continue;
@@ -774,6 +775,17 @@ void DataChecker::checkCodeKeys() {
   }
 }
 
+// --- map scenes (SceneChecker.cpp does the work) ------------------------------------------
+
+void DataChecker::checkScenes() {
+  if (!data_ || !table("DMap")) return;
+  SceneChecker scenes(root_, data_->tables());
+  scenes.run();
+  for (const SceneProblem& p : scenes.problems()) problem(p.table, p.id, p.field, p.message);
+  checks_ += scenes.checkCount();
+  sceneReports_ = scenes.reports();
+}
+
 // --- output --------------------------------------------------------------------------------
 
 std::string DataChecker::summary() const {
@@ -791,6 +803,7 @@ std::string DataChecker::summary() const {
   }
   out << "  character_level: " << levelTables << " role level tables, " << levelRows << " levels\n";
   out << "  tmpl_language: " << languageRows_ << " rows\n";
+  for (const SceneReport& r : sceneReports_) out << "  scene " << r.text() << "\n";
   out << checks_ << " checks, " << problems_.size() << " problems\n";
   return out.str();
 }

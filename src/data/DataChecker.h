@@ -10,6 +10,7 @@
 
 #include "data/ListField.h"
 #include "data/Records.h"
+#include "data/SceneChecker.h"
 
 class DataManage;
 class DataTable;
@@ -46,6 +47,8 @@ class DataChecker {
   // Records per loaded table, by stored name.
   const std::map<std::string, size_t>& tableSizes() const { return tableSizes_; }
   size_t languageRows() const { return languageRows_; }
+  // One per map scene the DMap records name, in scene order.
+  const std::vector<SceneReport>& sceneReports() const { return sceneReports_; }
 
   // Tables with record counts, language rows, number of checks and of problems.
   std::string summary() const;
@@ -68,6 +71,7 @@ class DataChecker {
   void checkEndless();
   void checkCodeData();
   void checkCodeKeys();
+  void checkScenes();
 
   // Lookups that never log.
   const DataTable* table(const std::string& name) const;
@@ -95,6 +99,7 @@ class DataChecker {
   std::vector<std::string> loadedFiles_;
   std::map<int, std::pair<int, int>> mapRows_;  // map id → its monsterList range
   std::vector<DataProblem> problems_;
+  std::vector<SceneReport> sceneReports_;
   int checks_ = 0;
   bool ran_ = false;
   bool dataFolderMissing_ = false;

@@ -212,7 +212,7 @@ void registerAll() {
   });
   add("Light", [] {
     ComponentRegistry::Register<Light>("Light", [](FieldBinder& b) {
-      b.field("type", &Light::type);
+      b.field("lightType", &Light::type);
       b.field("color", &Light::color);
       b.field("intensity", &Light::intensity);
       b.field("range", &Light::range);

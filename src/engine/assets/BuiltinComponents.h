@@ -20,7 +20,7 @@ class Material;
 //                    material resource path "Materials/Brick" or an inline material object)
 //   Camera           fieldOfView, orthographic, orthographicSize, nearClipPlane, farClipPlane,
 //                    depth, cullingMask, clearFlags, backgroundColor
-//   Light            type ("Directional" / "Point" / "Spot"), color, intensity, range,
+//   Light            lightType ("Directional" / "Point" / "Spot"), color, intensity, range,
 //                    spotAngle, shadows
 // Also installs the physics layer names ("Transparent", "Floor", ...) for the "layer" member.
 // Runs once; a name some module registered first is left as it is. Object tree builds call it,

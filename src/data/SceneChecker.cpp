@@ -114,6 +114,10 @@ std::string SceneReport::text() const {
     out << ", not loaded";
     return out.str();
   }
+  if (!navMesh) {
+    out << ", no navigation mesh";
+    return out.str();
+  }
   char ms[32];
   std::snprintf(ms, sizeof ms, "%.1f", buildMs);
   out << ", " << polygons << " polygons, nav mesh built in " << ms << " ms, " << points
@@ -225,6 +229,7 @@ void SceneChecker::checkScene(int sceneNumber, const std::vector<int>& mapIds) {
     engine::Log::Capture capture;  // a failed build is reported below
     mesh.Build(engine::GatherNavMeshInput(*scene));
   }
+  report.navMesh = mesh.isValid();
   report.polygons = mesh.polygonCount();
   report.buildMs = mesh.buildTimeMs();
   ++checks_;

@@ -19,9 +19,10 @@ struct SceneProblem {
 struct SceneReport {
   std::string scene;  // "map_1"
   bool loaded = false;
-  int maps = 0;      // DMap records that name it
-  int points = 0;    // points of those records checked on it
-  int polygons = 0;  // of its navigation mesh
+  bool navMesh = false;  // its navigation mesh was built
+  int maps = 0;          // DMap records that name it
+  int points = 0;        // points of those records checked on it
+  int polygons = 0;      // of its navigation mesh
   double buildMs = 0.0;
   // "map_1: 5 maps, 412 polygons, nav mesh built in 12.3 ms, 160 points"
   std::string text() const;

@@ -18,6 +18,7 @@
 #include "engine/nav/NavMeshGather.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/scene/SceneManager.h"
+#include "frame/GameComponents.h"
 #include "frame/GameConfig.h"
 
 namespace {
@@ -143,6 +144,7 @@ int SceneChecker::run() {
   // mode, so whatever the caller has loaded stays.
   std::optional<engine::Engine> ownEngine;
   if (!engine::Engine::hasCurrent()) ownEngine.emplace();
+  registerGameComponents();  // the scenes name the game's own components too
   const std::string previousRoot = engine::Resources::root();
   engine::Resources::setRoot(root_);
   for (const auto& [number, ids] : byScene) checkScene(number, ids);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/CameraFollow.h"
+#include "battle/TransparentControl.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
@@ -24,6 +26,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneManager.h"
+#include "frame/GameComponents.h"
 
 namespace {
 
@@ -50,19 +53,12 @@ float footprintDistance(const NavBox& box, const Vector3& p) {
   return std::sqrt(dx * dx + dz * dz);
 }
 
-// The battle components live in the game's battle module; a build without them reports the
-// camera's two as unknown, and only those faults are let through.
-bool toleratedFault(const std::string& line) {
-  for (const char* type : {"CameraFollow", "TransparentControl"})
-    if (!ComponentRegistry::find(type) &&
-        line.find("unknown component type '" + std::string(type) + "'") != std::string::npos)
-      return true;
-  return false;
-}
-
 class MapScenesTest : public ::testing::TestWithParam<nlohmann::json> {
  protected:
-  void SetUp() override { Resources::setRoot(kAssets.string()); }
+  void SetUp() override {
+    Resources::setRoot(kAssets.string());
+    registerGameComponents();
+  }
   Engine engine_;
 };
 
@@ -73,10 +69,7 @@ TEST_P(MapScenesTest, HoldsWhatTheBattleFindsAndKeepsItsPointsWalkable) {
   {
     Log::Capture capture;
     scene = SceneManager::LoadScene(name);
-    for (const auto& line : capture.lines())
-      if (line.level >= LogLevel::Warning) {
-        EXPECT_TRUE(toleratedFault(line.text)) << line.text;
-      }
+    for (const auto& line : capture.lines()) EXPECT_LT(line.level, LogLevel::Warning) << line.text;
   }
   ASSERT_NE(scene, nullptr);
 
@@ -127,13 +120,16 @@ TEST_P(MapScenesTest, HoldsWhatTheBattleFindsAndKeepsItsPointsWalkable) {
   EXPECT_FLOAT_EQ(pos.z, -28.0f);
   const Vector3 forward = camera->transform()->forward();
   EXPECT_GT(glm::dot(forward, glm::normalize(Vector3(0.0f, -18.0f, 28.0f))), 0.999f);
-  for (const char* type : {"CameraFollow", "TransparentControl"}) {
-    if (!ComponentRegistry::find(type)) continue;
-    bool found = false;
-    for (const auto& c : camera->gameObject()->components())
-      found = found || ComponentRegistry::typeNameOf(*c) == type;
-    EXPECT_TRUE(found) << type;
-  }
+  auto* follow = camera->gameObject()->GetComponent<CameraFollow>();
+  ASSERT_NE(follow, nullptr);
+  EXPECT_FLOAT_EQ(follow->height, 18.0f);
+  EXPECT_FLOAT_EQ(follow->dist, -28.0f);
+  auto* fade = camera->gameObject()->GetComponent<TransparentControl>();
+  ASSERT_NE(fade, nullptr);
+  EXPECT_EQ(fade->transparentLayer, 1 << LayerMask::NameToLayer("Transparent"));
+  EXPECT_FLOAT_EQ(fade->destTransparent, 0.2f);
+  EXPECT_FLOAT_EQ(fade->fadeInTime, 1.0f);
+  EXPECT_FLOAT_EQ(fade->height, 3.0f);
   EXPECT_NE(GameObject::Find("Directional Light"), nullptr);
   EXPECT_NE(GameObject::Find("Directional Light")->GetComponent<Light>(), nullptr);
 

@@ -60,6 +60,7 @@ class Box:
     def __init__(self, x0, z0, x1, z1, h, style, name=""):
         self.x0, self.z0, self.x1, self.z1 = min(x0, x1), min(z0, z1), max(x0, x1), max(z0, z1)
         self.h, self.style, self.name = h, style, name
+        self.plain = False  # a cut-off piece that goes without the roof decoration
 
     @property
     def w(self):
@@ -561,7 +562,7 @@ def mesh_for(b):
             off = vec(o, h + 0.3, 0) if along_x else vec(0, h + 0.3, o)
             sc = vec(0.7, 0.6, d) if along_x else vec(w, 0.6, 0.7)
             parts.append({"kind": "Box", "offset": off, "scale": sc, "material": 0})
-    elif kind == "Flag":
+    elif kind == "Flag" and not b.plain:
         parts.append({"kind": "Cylinder", "offset": vec(0, h + 1.5, 0), "scale": vec(0.15, 1.5, 0.15),
                       "material": 0})
         parts.append({"kind": "Box", "offset": vec(0.7, h + 2.4, 0), "scale": vec(1.3, 0.8, 0.05),
@@ -700,6 +701,10 @@ def build_scene(entry, half, clearance, plan_name):
     solids = boxes + water
     solids, gates = connect(solids, points, births, half, keepouts)
     boxes = [b for b in solids if b.style != "water"]
+    # One flag on the keep, on its largest piece.
+    keep_pieces = sorted((b for b in boxes if b.style == "keep"), key=lambda b: -b.w * b.d)
+    for b in keep_pieces[1:]:
+        b.plain = True
     water = [b for b in solids if b.style == "water"]
     check_clearance(solids, keepouts)
     for b in boxes + water:

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -165,5 +167,18 @@ INSTANTIATE_TEST_SUITE_P(Shipped, MapScenesTest, ::testing::ValuesIn(shippedScen
                          [](const auto& info) {
                            return info.param["scene"].template get<std::string>();
                          });
+
+// The committed scenes are the generator's output for the committed layouts.
+TEST(MapScenes, MatchTheGeneratorOutput) {
+  if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
+  const std::string cmd =
+      "python3 '" + (kAssets.parent_path() / "tools" / "gen_scenes.py").string() + "' --check 2>&1";
+  std::string out;
+  FILE* pipe = popen(cmd.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char buf[512];
+  while (fgets(buf, sizeof buf, pipe)) out += buf;
+  EXPECT_EQ(pclose(pipe), 0) << out;
+}
 
 }  // namespace

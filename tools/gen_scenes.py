@@ -36,6 +36,9 @@ CARRIER_CLEARANCE = 4.0     # the vehicle is larger than a hero
 MIN_PIECE = 0.5             # cut pieces thinner than this are dropped
 CAMERA_HEIGHT = 18.0
 CAMERA_BACK = 28.0          # the follow offset in -z; the camera's world y and z are its offsets
+# The guide's trigger component; None while the game has no such type registered, so the
+# volumes are placed (trigger colliders) without it and the scenes still load cleanly.
+GUIDE_COMPONENT = None
 
 # ---------------------------------------------------------------- materials
 MATERIALS = {
@@ -656,14 +659,14 @@ def guide_nodes(triggers):
     for t in triggers:
         x, z = parse_point(t["point"])
         s = float(t.get("size", 4))
+        components = [{"type": "BoxCollider", "isTrigger": True, "center": vec(0, 1, 0),
+                       "size": vec(s, 2, s)}]
+        if GUIDE_COMPONENT:
+            components.append({"type": GUIDE_COMPONENT, "enterId": int(t["enterId"])})
         out.append({
             "name": "NGTrigger_%d" % t["enterId"],
             "transform": {"position": vec(x, 0, z)},
-            "components": [
-                {"type": "BoxCollider", "isTrigger": True, "center": vec(0, 1, 0),
-                 "size": vec(s, 2, s)},
-                {"type": "NGTrigger", "enterId": int(t["enterId"])},
-            ],
+            "components": components,
         })
     return out
 

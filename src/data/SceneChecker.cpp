@@ -257,7 +257,8 @@ void SceneChecker::checkScene(int sceneNumber, const std::vector<int>& mapIds) {
     return q;
   };
 
-  for (const MapPoints& mp : pointsOf(sceneNumber)) {
+  const std::vector<MapPoints> maps = pointsOf(sceneNumber);
+  for (const MapPoints& mp : maps) {
     std::vector<std::pair<Vector3, Vector3>> births;  // as written, on the mesh
     for (const Vector3& b : mp.births)
       if (auto q = onMesh(b)) births.emplace_back(b, *q);
@@ -283,6 +284,30 @@ void SceneChecker::checkScene(int sceneNumber, const std::vector<int>& mapIds) {
                       " of DMap " + std::to_string(mp.mapId));
           break;
         }
+      }
+    }
+  }
+
+  // The guide's trigger volumes must stand where the squad can walk into them.
+  std::optional<std::pair<Vector3, Vector3>> birth;
+  for (const MapPoints& mp : maps)
+    for (const Vector3& b : mp.births)
+      if (auto q = onMesh(b); q && !birth) birth.emplace(b, *q);
+  for (engine::GameObject* root : scene->GetRootGameObjects()) {
+    if (root->name() != "GuideTriggers") continue;
+    for (engine::Transform* child : root->transform()->children()) {
+      const Vector3 at = child->position();
+      const std::string field = "GuideTriggers/" + child->gameObject()->name();
+      const std::string where = "guide volume at " + pointText(at);
+      ++checks_;
+      const auto q = onMesh(Vector3(at.x, 0.0f, at.z));
+      if (!q) {
+        problem(
+            "Scenes", report.scene, field,
+            where + " is not on the navigation mesh (" + whyOffMesh(at, obstacles, radius) + ")");
+      } else if (birth && !mesh.IsReachable(birth->second, *q)) {
+        problem("Scenes", report.scene, field,
+                where + " cannot be reached from birth point " + pointText(birth->first));
       }
     }
   }

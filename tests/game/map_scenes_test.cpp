@@ -135,6 +135,21 @@ TEST_P(MapScenesTest, HoldsWhatTheBattleFindsAndKeepsItsPointsWalkable) {
   EXPECT_NE(GameObject::Find("Directional Light"), nullptr);
   EXPECT_NE(GameObject::Find("Directional Light")->GetComponent<Light>(), nullptr);
 
+  // Guide volumes where the layout asks for them: a trigger box at the point.
+  for (const auto& t : entry.value("guideTriggers", nlohmann::json::array())) {
+    const std::string path = "NGTrigger_" + std::to_string(t["enterId"].get<int>());
+    GameObject* guides = GameObject::Find("GuideTriggers");
+    ASSERT_NE(guides, nullptr);
+    Transform* volume = guides->transform()->Find(path);
+    ASSERT_NE(volume, nullptr) << path;
+    const Vector3 at = xz(t["point"]);
+    EXPECT_FLOAT_EQ(volume->position().x, at.x);
+    EXPECT_FLOAT_EQ(volume->position().z, at.z);
+    auto* box = volume->gameObject()->GetComponent<BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isTrigger());
+  }
+
   // Every free point of the layout stays clear and walkable from the first birth point.
   const float clearance = layouts()["clearance"];
   const NavMeshBuildInput input = GatherNavMeshInput(*scene);

@@ -29,7 +29,7 @@ std::string readFile(const fs::path& path) {
 
 // An assets folder in the temp directory: the valid data set with the map records of the
 // scene fixtures, map_1 a floor with a house on a survivor point and a walled yard round a
-// refresh point, map_2 missing and map_3 without a floor.
+// refresh point and a guide volume, map_2 missing and map_3 without a floor.
 class SceneCheckTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -79,6 +79,8 @@ TEST_F(SceneCheckTest, ReportsEachPointOffTheMeshOrWalledOffAndEachMissingScene)
       "DMap 4001 rolePos: point 5:5 on map_1 is not on the navigation mesh (inside obstacle "
       "'Map/Buildings/House')",
       "DMap 4004 mapSet: point 0:0 on map_1 cannot be reached from birth point -10:5 of DMap 4004",
+      "Scenes map_1 GuideTriggers/NGTrigger_3: guide volume at -10:5 cannot be reached from birth "
+      "point 0:0",
       "DMap 4002 map: scene map_2 not found (no Scenes/map_2.scene.json)",
       "Scenes map_3 navmesh: no navigation mesh: the scene needs a floor tagged \"Floor\" with a "
       "NavMeshSource",

@@ -792,9 +792,16 @@ def main():
                         stale.append(path)
             except OSError:
                 stale.append(path)
+        extra = []
+        for folder, suffix in ((SCENE_DIR, ".scene.json"), (MATERIAL_DIR, ".mat.json")):
+            if os.path.isdir(folder):
+                extra += [os.path.join(folder, f) for f in sorted(os.listdir(folder))
+                          if f.endswith(suffix) and os.path.join(folder, f) not in files]
         for p in stale:
             print("out of date: " + os.path.relpath(p, ROOT))
-        return 1 if stale else 0
+        for p in extra:
+            print("not generated: " + os.path.relpath(p, ROOT))
+        return 1 if stale or extra else 0
     os.makedirs(SCENE_DIR, exist_ok=True)
     os.makedirs(MATERIAL_DIR, exist_ok=True)
     for path, text in files.items():

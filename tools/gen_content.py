@@ -17,8 +17,6 @@ sys.path.insert(0, HERE)
 
 import lang_text  # noqa: E402
 
-RNG = random.Random(20261223)
-
 # ---------------------------------------------------------------- record field orders
 DATA = ["id", "name"]
 ACTOR = DATA + ["des", "icon", "model", "skill", "skill_2", "life", "searchMin", "attack", "speed",
@@ -483,11 +481,13 @@ SCENES = [1, 2, 3, 4, 5]
 def build_scene_layouts():
     layouts = {}
     for s in SCENES:
+        # one random source per scene: the points stay put whatever else the generator draws
+        rng = random.Random(7000 + s)
         pts = []
         tries = 0
         while len(pts) < 44 and tries < 20000:
             tries += 1
-            p = (RNG.randint(-ARENA, ARENA), RNG.randint(-ARENA, ARENA))
+            p = (rng.randint(-ARENA, ARENA), rng.randint(-ARENA, ARENA))
             if all((p[0] - q[0]) ** 2 + (p[1] - q[1]) ** 2 >= 25 for q in pts):
                 pts.append(p)
         births = sorted([p for p in pts if -22 <= p[1] <= -12 and abs(p[0]) <= 14], key=lambda p: (p[1], p[0]))[:3]
@@ -598,7 +598,7 @@ def build_maps(layouts):
         scene = chapter
         lay = layouts[scene]
         free = list(lay["free"])
-        RNG.shuffle(free)
+        random.Random(mid).shuffle(free)
         births = lay["birth"]
         refresh = lay["refresh"]
         tier = chapter
@@ -779,7 +779,7 @@ def build_endless(layouts, scene_use):
     for e, (mid, mtype, scene, taste_time) in enumerate(defs):
         lay = layouts[scene]
         free = list(lay["free"])
-        RNG.shuffle(free)
+        random.Random(mid).shuffle(free)
         births, refresh = lay["birth"], lay["refresh"]
         base0 = 7000 + e * 1000
         for w in range(ENDLESS_WAVES):

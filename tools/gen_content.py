@@ -239,25 +239,25 @@ KINDS = {
     10: ("brute", 2, 3003, 12002, 600, 35, 2.8, 4.0, 1.8, 2, 0.5, 0.0, 0, 0.0, 1.5, 0.6, 70),
     11: ("sniper", 2, 3012, 0, 300, 22, 2.6, 81.0, 2.4, 3, 10.0, 30.0, 0, 0.0, 1.2, 0.8, 60),
     12: ("pudding", 2, 3005, 12004, 500, 20, 2.4, 64.0, 2.4, 1, 6.0, 0.0, 2, 0.08, 1.3, 0.8, 70),
-    13: ("cupcake", 3, 3007, 12003, 3000, 50, 2.6, 6.25, 1.6, 3, 0.5, 0.0, 0, 0.0, 1.8, 0.3, 500),
-    14: ("burger", 3, 3014, 12006, 4000, 45, 2.2, 81.0, 2.0, 3, 10.0, 40.0, 0, 0.0, 2.0, 0.3, 600),
-    15: ("pizza", 3, 3015, 12007, 3500, 55, 2.4, 64.0, 2.2, 2, 8.0, 0.0, 3, 0.0, 1.9, 0.3, 600),
-    16: ("sundae", 3, 3016, 12002, 5000, 40, 2.4, 64.0, 1.8, 3, 9.0, 30.0, 1, 2.0, 2.0, 0.3, 700),
+    13: ("cupcake", 3, 3007, 12003, 3000, 40, 2.6, 6.25, 1.6, 3, 0.5, 0.0, 0, 0.0, 1.8, 0.3, 500),
+    14: ("burger", 3, 3014, 12006, 4000, 36, 2.2, 81.0, 2.0, 3, 10.0, 40.0, 0, 0.0, 2.0, 0.3, 600),
+    15: ("pizza", 3, 3015, 12007, 3500, 44, 2.4, 64.0, 2.2, 2, 8.0, 0.0, 3, 0.0, 1.9, 0.3, 600),
+    16: ("sundae", 3, 3016, 12002, 5000, 32, 2.4, 64.0, 1.8, 3, 9.0, 30.0, 1, 2.0, 2.0, 0.3, 700),
 }
 COMMONS = [1, 2, 3, 4, 5, 6]
 ELITES = [7, 8, 9, 10, 11, 12]
 BOSSES = [13, 14, 15, 16]
 # trap enemies: kind 40 + trap type; (life, attack, speed=motionFrequency, interval, attackTime=strength)
 TRAP_KINDS = {
-    0: (180, 30, 0.0, 3.0, 4.0),
+    0: (180, 30, 0.0, 4.0, 0.45),
     1: (200, 6, 12.0, 3.0, 0.5),
     2: (200, 6, 0.0, 3.0, 0.5),
     3: (220, 5, 15.0, 3.0, 0.4),
     4: (260, 8, 4.0, 0.0, 0.3),
     5: (200, 25, 6.0, 2.5, 12.0),
     6: (300, 1, 0.0, 0.0, 0.0),
-    7: (240, 18, 8.0, 3.5, 10.0),
-    8: (200, 16, 0.0, 2.0, 12.0),
+    7: (240, 18, 8.0, 3.5, 0.6),
+    8: (200, 16, 0.0, 2.0, 0.4),
 }
 
 
@@ -430,18 +430,19 @@ def build_player_levels():
 
 
 CARRIERS = [
-    # id, model, speed, searchRange, interval, attackNum, attackTime, attackCoe, size, durRed, art, col, dur
-    (10001, 9001, 7.0, 144.0, 1.0, 1, 12.0, 0.0, 1.0, 40, 1.0, 1.0, 1.0),
-    (10002, 9002, 6.5, 121.0, 1.6, 2, 7.0, 0.0, 1.1, 50, 1.4, 1.2, 1.3),
-    (10003, 9003, 7.5, 169.0, 0.8, 3, 12.0, 0.0, 1.2, 45, 1.2, 1.6, 1.6),
+    # id, model, attack (rocket skill), speed, searchRange, interval, attackNum, attackTime, attackCoe, size,
+    # durRed, art, col, dur
+    (10001, 9001, 60, 7.0, 144.0, 1.0, 1, 12.0, 0.0, 1.0, 40, 1.0, 1.0, 1.0),
+    (10002, 9002, 180, 6.5, 121.0, 1.6, 2, 7.0, 0.0, 1.1, 50, 1.4, 1.2, 1.3),
+    (10003, 9003, 400, 7.5, 169.0, 0.8, 3, 12.0, 0.0, 1.2, 45, 1.2, 1.6, 1.6),
 ]
 
 
 def build_carriers():
     out = []
-    for (cid, model, speed, srange, interval, anum, atime, acoe, size, dred, art, col, dur) in CARRIERS:
+    for (cid, model, attack, speed, srange, interval, anum, atime, acoe, size, dred, art, col, dur) in CARRIERS:
         out.append(rec("CarrierData", id=cid, name="Carrier_Name_%d" % cid, des="Carrier_Des_%d" % cid,
-                       icon=model, model=model, skill=13001, skill_2=0, life=0, searchMin=4.0, attack=60,
+                       icon=model, model=model, skill=13001, skill_2=0, life=0, searchMin=4.0, attack=attack,
                        speed=speed, searchRange=srange, interval=interval, attackNum=anum, attackTime=atime,
                        attackCoe=acoe, deathEffect=0, deathCoe=0.0, size=size, injuryRate=1.0, unlockType=1,
                        unlockValue=0, durRed=dred, artCoe=art, colCoe=col, durCoe=dur))
@@ -456,15 +457,15 @@ def build_carriers():
 TRAP_MONSTER_ROWS = (9100001, 9100003)
 TRAPS = [
     # id, type, angle, coolTime, hurt, interval, frequency, size, power, lw, section, warnTime
-    (7001, 0, 0, 1.0, 160, 4, 0, 4, 1.2, "", "", 1.0),
+    (7001, 0, 0, 1.0, 160, 4, 0, 4, 0.45, "", "", 1.0),
     (7002, 1, 0, 2.0, 18, 3, 12, 2, 0.5, "", "", 0.0),
     (7003, 2, 0, 1.0, 15, 3, 0, 3, 0.5, "", "", 0.0),
     (7004, 3, 0, 1.0, 14, 3, 15, 3, 0.4, "", "", 0.0),
     (7005, 4, 0, 0.5, 25, 0, 4, 2, 0.3, "", "", 0.0),
     (7006, 5, 90, 2.0, 120, 3, 6, 2, 12.0, "", "", 1.0),
     (7007, 6, 0, 0.0, 0, 0, 0, 4, 0.0, "8:8", "%d:%d" % TRAP_MONSTER_ROWS, 0.0),
-    (7008, 7, 0, 3.0, 90, 4, 8, 3, 10.0, "", "", 1.0),
-    (7009, 8, 180, 1.0, 80, 2, 0, 3, 12.0, "", "", 0.5),
+    (7008, 7, 0, 3.0, 90, 4, 8, 3, 0.6, "", "", 1.0),
+    (7009, 8, 180, 1.0, 80, 2, 0, 3, 0.4, "", "", 0.5),
 ]
 
 
@@ -530,7 +531,7 @@ def group(gid, ord_ids=(), elite_ids=(), boss_ids=(), reward=0):
 
 # per map: type, roleRefTyp, unlock, carrier (id, level), traps (types), boss kinds, difficulty, extras
 MAP_PLAN = {
-    4001: dict(type=1, ref=3),
+    4001: dict(type=1, ref=1),
     4002: dict(type=1, ref=1, boxes=True),
     4003: dict(type=2, ref=2, rescue=3),
     4004: dict(type=1, ref=3, carrier=(10001, 1)),
@@ -539,17 +540,18 @@ MAP_PLAN = {
     4007: dict(type=2, ref=1, rescue=4, traps=[2]),
     4008: dict(type=1, ref=2, carrier=(10001, 2), trap_enemies=[0, 1]),
     4009: dict(type=3, ref=1, time=90, traps=[3], boxes=True),
-    4010: dict(type=1, ref=3, boss=[14], lens=True, difficulty=1),
+    4010: dict(type=1, ref=2, boss=[14], lens=True, difficulty=1),
     4011: dict(type=1, ref=2, traps=[4, 5], trap_enemies=[2]),
     4012: dict(type=2, ref=2, rescue=4, boxes=True),
     4013: dict(type=1, ref=1, traps=[6, 5], boss=[13], lens=True, difficulty=1, trap_enemies=[3]),
     4014: dict(type=3, ref=1, time=120, carrier=(10002, 4), boxes=True),
-    4015: dict(type=1, ref=3, boss=[15], lens=True, difficulty=2, trap_enemies=[4]),
+    # a chapter finale with nobody to pick up: fewer waves, the boss is the test
+    4015: dict(type=1, ref=3, boss=[15], lens=True, difficulty=2, trap_enemies=[4], scale=0.75),
     4016: dict(type=1, ref=2, traps=[7], trap_enemies=[5]),
     4017: dict(type=2, ref=1, rescue=5, traps=[8], trap_enemies=[6]),
     4018: dict(type=1, ref=2, carrier=(10002, 5), traps=[0, 4], boss=[14], difficulty=1),
     4019: dict(type=3, ref=1, time=150, boxes=True, trap_enemies=[7]),
-    4020: dict(type=1, ref=3, boss=[16, 13], lens=True, difficulty=2, trap_enemies=[8]),
+    4020: dict(type=1, ref=2, boss=[16, 13], lens=True, difficulty=2, trap_enemies=[8]),
     4021: dict(type=1, ref=2, traps=[1, 2, 3, 7, 8], trap_enemies=[0, 5]),
     4022: dict(type=2, ref=2, rescue=6, boxes=True, trap_enemies=[6]),
     4023: dict(type=1, ref=1, carrier=(10003, 7), boss=[15], difficulty=1, trap_enemies=[4, 8]),
@@ -567,6 +569,29 @@ def used_types_for(n):
         if m is not None and m - 4000 < n:
             owned.append(t)
     return sorted(owned)
+
+
+def survivor_count(n, ref):
+    """Survivor points of main map n: all placed at the start (1) or handed out one by one (2)."""
+    if ref == 1:
+        return 2 + n // 6
+    if ref == 2:
+        return 3 + n // 5
+    return 0
+
+
+def pressure(n, plan):
+    """Scales the waves of main map n to the squad a player brings there: the families owned by
+    then plus the survivors the map hands out (those of mode 2 arrive one at a time, so count half)."""
+    ref = plan["ref"]
+    heroes = len(used_types_for(n)) + survivor_count(n, ref) * (1.0 if ref == 1 else 0.5)
+    p = (0.45 + 0.11 * heroes) * (1 + 0.08 * plan.get("difficulty", 0))
+    if ref == 3:
+        p *= 0.85  # nobody joins: the squad that starts is the squad that ends
+    if plan["type"] == 3:
+        p *= 0.7  # timed maps keep sending waves until the clock runs out
+    p *= plan.get("scale", 1.0)
+    return p
 
 
 def dist2(a, b):
@@ -617,8 +642,9 @@ def build_maps(layouts):
         g_mix = group(gbase + 2, commons_t[:2 + min(3, n // 3)], elites_t, reward=2)
         mix_late = commons_t + (commons_n[: k + 1] if k >= 2 else [])
         g_late = group(gbase + 3, mix_late, elites_t + (elites_n[:k] if k >= 3 else []), reward=3)
-        total = 30 + 4 * n
-        interval = 5 if mtype == 3 else 7
+        pr = pressure(n, plan)
+        total = int(round((30 + 4 * n) * pr))
+        interval = 6 if mtype == 3 else 7
         t_end = plan.get("time", 0) - 6 if mtype == 3 else None
         waves = []
         t = 3
@@ -631,13 +657,13 @@ def build_maps(layouts):
                     break
             elif spawned >= total:
                 break
-            size = 2 if t <= 5 else min(3 + n // 4 + i // 4, 9)
+            size = 2 if t <= 5 else max(2, min(int(round((3 + n // 4 + i // 4) * pr)), 10))
             frac = i / 12.0
             if i % 2 == 0:
                 tl.add(t, g_feat, ord_num=size, prompt="Tips_Wave_Start" if i == 0 else "")
                 featured_count += size
             else:
-                elite = 0 if t <= 5 or n < 2 else min(1 + n // 8 + int(frac), 4)
+                elite = 0 if t <= 5 or n < 2 else max(1, int(round(min(1 + n // 8 + int(frac), 4) * min(pr, 1.0))))
                 g = g_mix if frac < 1.0 else g_late
                 tl.add(t, g, ord_num=max(1, size - 1), elite=elite,
                        prompt="Tips_Elite_Coming" if elite and i == 3 else "")
@@ -650,10 +676,12 @@ def build_maps(layouts):
         boss_ids = [enemy_id(tier, b) for b in plan.get("boss", [])]
         boss_time = t + 3
         boss_point = None
+        feat_groups = {g_feat}
         if boss_ids:
             boss_point = take_points(free, 1, births, 196)[0]
             for bi, b in enumerate(boss_ids):
                 gb = group(gbase + 10 + bi, [featured], [], [b], reward=10)
+                feat_groups.add(gb)
                 tl.add(boss_time + bi * 12 if mtype != 3 else max(10, t_end - 10 - bi * 8), gb, ord_num=2, boss=1,
                        prompt="Tips_Boss_Coming", point=pt(boss_point))
                 featured_count += 2
@@ -685,7 +713,16 @@ def build_maps(layouts):
             type_para = ";".join("%d,%d" % g for g in goal)
             tasks[mid] = ("kill", goal)
             prompt_end = "Map_End_Kill"
-            monster_num = max(need + len(boss_ids), int(spawned * 0.85))
+            # the progress bar fills with all kills: size it by what has spawned when the goals can be met
+            cum = feat = bosses = 0
+            for r in tl.rows:
+                cum += r["ordNum"] + r["eliteNum"] + r["bossNum"]
+                if r["monGroup"] in feat_groups:
+                    feat += r["ordNum"]
+                bosses += r["bossNum"]
+                if feat >= need and bosses >= len(boss_ids):
+                    break
+            monster_num = max(need + len(boss_ids), int(cum * 0.9))
         elif mtype == 2:
             type_para = str(plan["rescue"])
             tasks[mid] = ("rescue", plan["rescue"])
@@ -701,7 +738,7 @@ def build_maps(layouts):
         ref = plan["ref"]
         role_pos = ""
         if ref in (1, 2):
-            cnt = 2 + n // 6 if ref == 1 else 3 + n // 5
+            cnt = survivor_count(n, ref)
             sp = take_points(free, cnt, births, 49)
             role_pos = ";".join(pt(p) for p in sp)
         role_weight = "" if ref == 3 else ";".join("%d,%d" % (rt, 10 if rt == 1001 else 8) for rt in ROLE_TYPES)

@@ -555,6 +555,13 @@ void DataChecker::checkMap(const DMap& m) {
       ++checks_;
       if (limit < 1) problem(paraCtx, "time limit " + std::to_string(limit) + " s");
     }
+  } else if (m.type == MapType::SurvivorRole) {
+    // The hostages to rescue: the map wins when that many are saved, so it must be at least one.
+    int hostages = 0;
+    if (parsed(paraCtx, [&] { return wholeInt(m.typePara, paraCtx, hostages); })) {
+      ++checks_;
+      if (hostages < 1) problem(paraCtx, "hostage count " + std::to_string(hostages));
+    }
   }
 
   if (m.nextLev > 0) expectRecord({"DMap", id, "nextLev"}, "DMap", m.nextLev);
@@ -720,8 +727,8 @@ void DataChecker::checkEndless() {
       const std::string what = "on endless map " + std::to_string(m->id) + " team combat " +
                                std::to_string(static_cast<int>(low)) + ".." +
                                std::to_string(static_cast<int>(high)) + " with coe " +
-                               coeText.str() + " gives groups " +
-                               std::to_string(a) + ".." + std::to_string(b);
+                               coeText.str() + " gives groups " + std::to_string(a) + ".." +
+                               std::to_string(b);
       if (static_cast<int64_t>(b) - a > 100000) {
         problem(ctx, what + ": far too many to provide");
         continue;

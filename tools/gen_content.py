@@ -8,6 +8,7 @@ import json
 import math
 import os
 import random
+import re
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -889,6 +890,24 @@ def build_section_rows():
     return rows
 
 
+KEY_FIELDS = ("name", "des", "promptStart", "promptEnd", "prompt", "priceStr")
+
+
+def data_keys(records):
+    """Localization keys the records name."""
+    return {r[f] for r in records for f in KEY_FIELDS if r.get(f)}
+
+
+def code_keys():
+    """The keys the game's code asks for (src/data/LanguageKeys.h)."""
+    with open(os.path.join(ROOT, "src", "data", "LanguageKeys.h"), encoding="utf-8") as f:
+        text = f.read()
+    keys = {k for k in re.findall(r'std::string_view \w+ = "([^"]+)"', text) if "{" not in k}
+    steps = re.search(r"GuideStepIds\{([^}]*)\}", text)
+    keys |= {"Guide_Text_%d" % int(v) for v in steps.group(1).split(",")}
+    return keys
+
+
 def main():
     os.makedirs(DATA_DIR, exist_ok=True)
     chars, hero_skills, clevels = build_roles()
@@ -919,10 +938,13 @@ def main():
     write_single("trap", build_traps())
 
     # language table: every key named by the data plus the game's fixed keys
+    all_records = (chars + skills + maps + emaps + monsters + [GROUPS[g] for g in GROUPS] + rows + erows + srows +
+                   items + build_shop() + carriers + build_traps())
     ctx = {
         "maps": {m["id"]: m for m in maps + emaps},
         "tasks": tasks,
         "enemy_kind": lambda eid: eid % 100,
+        "keys": data_keys(all_records) | code_keys(),
     }
     lang_rows = lang_text.build_rows(ctx)
     records = [rec("LanguageData", id=i + 1, Key=k, **dict(zip(lang_text.LANGS, texts)))

@@ -70,4 +70,15 @@ TEST_F(DataCheckerTest, SurvivorMapNeedsAPositiveHostageCount) {
   }
 }
 
+// The content the game ships must pass its own checker.
+TEST_F(DataCheckerTest, ShippedContentHasNoProblems) {
+  DataChecker checker(DataChecker::defaultAssetsRoot());
+  EXPECT_EQ(checker.run(), 0) << [&] {
+    std::ostringstream out;
+    checker.print(out);
+    return out.str();
+  }();
+  EXPECT_GT(checker.languageRows(), 0u);
+}
+
 }  // namespace

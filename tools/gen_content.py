@@ -125,7 +125,6 @@ USER_SKILL_SHIELD, USER_SKILL_STRIKE, USER_SKILL_REVIVE = 2005, 2006, 2201
 CARRIER_START = 10001
 ENEMY_TIERS = 13          # tier t fits a squad of about level 10(t-1)+1
 MAIN_MAPS = 25
-ENDLESS_MAPS = [4501, 4502]
 ARENA = 27               # every point lies within -27..27 (arena about -30..30)
 
 # ---------------------------------------------------------------- roles
@@ -560,7 +559,6 @@ MAP_PLAN = {
     4025: dict(type=1, ref=2, traps=[0, 4, 7], boss=[16, 14, 15], lens=True, difficulty=2, trap_enemies=[7]),
 }
 FEATURED = [1, 2, 3, 4, 5, 6]
-GUIDE_MAPS = {4001: 1, 4002: 4, 4007: 5, 4013: 6}
 
 
 def used_types_for(n):
@@ -647,7 +645,6 @@ def build_maps(layouts):
         total = int(round((30 + 4 * n) * pr))
         interval = 6 if mtype == 3 else 7
         t_end = plan.get("time", 0) - 6 if mtype == 3 else None
-        waves = []
         t = 3
         spawned = 0
         featured_count = 0
@@ -671,7 +668,6 @@ def build_maps(layouts):
                 spawned += elite
                 size = max(1, size - 1)
             spawned += size
-            waves.append(t)
             t += interval
             i += 1
         boss_ids = [enemy_id(tier, b) for b in plan.get("boss", [])]
@@ -941,7 +937,6 @@ def main():
     all_records = (chars + skills + maps + emaps + monsters + [GROUPS[g] for g in GROUPS] + rows + erows + srows +
                    items + build_shop() + carriers + build_traps())
     ctx = {
-        "maps": {m["id"]: m for m in maps + emaps},
         "tasks": tasks,
         "enemy_kind": lambda eid: eid % 100,
         "keys": data_keys(all_records) | code_keys(),

@@ -127,8 +127,8 @@ TEXT = {
     "UI_Set_Music": "Música",
     "UI_Set_Sound": "Efectos de sonido",
     "UI_Set_Language": "Idioma",
-    "UI_Set_On": "Sí",
-    "UI_Set_Off": "No",
+    "UI_Set_On": "Activado",
+    "UI_Set_Off": "Desactivado",
 
     "UI_Battle_Score": "Puntos",
     "UI_Battle_Time": "Tiempo restante",

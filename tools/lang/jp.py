@@ -29,7 +29,7 @@ TEXT = {
 
     "UI_Main_Go": "出撃！",
     "UI_Main_Shop": "ショップ",
-    "UI_Main_SignIn": "ログボ",
+    "UI_Main_SignIn": "ログイン",
     "UI_Main_Supply": "補給",
     "UI_Main_TimeBox": "ゴールド2倍",
     "UI_Main_Receive": "受け取る",
@@ -104,7 +104,7 @@ TEXT = {
     "UI_Taste_Period": "リセットまで",
     "UI_Taste_Tasks": "スコア報酬",
     "UI_List_Title": "ステージ",
-    "UI_List_Sweep": "スキップ",
+    "UI_List_Sweep": "掃討",
     "UI_List_Current": "現在",
     "UI_List_Locked": "ロック中",
 

@@ -227,7 +227,7 @@ TEXT = {
     "Monster_Name_09": "설탕 주술사",
     "Monster_Name_10": "미트볼 난폭자",
     "Monster_Name_11": "탄산 저격수",
-    "Monster_Name_12": "푸딩 뱉개",
+    "Monster_Name_12": "침 뱉는 푸딩",
     "Monster_Name_13": "컵케이크 왕",
     "Monster_Name_14": "버거 폭군",
     "Monster_Name_15": "피자 남작",

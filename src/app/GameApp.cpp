@@ -5,10 +5,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "frame/GameComponents.h"
 
 namespace app {
 
 int run(const Options& options) {
+  registerGameComponents();
   engine::Engine world;
   engine::Random::global().reseed(options.seed);
   if (!options.headless) {

@@ -1,4 +1,5 @@
 #include "data/GameTables.h"
+#include "frame/Res.h"
 
 #include "data/DataManage.h"
 #include "data/Records.h"
@@ -35,7 +36,7 @@ const std::vector<TableInfo>& all() {
 }
 
 std::string getDataTablePath(const std::string& name) {
-  return "Data/" + name;
+  return Res::getDataTablePath(name);
 }
 
 void loadAll() {

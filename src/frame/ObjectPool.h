@@ -1,5 +1,4 @@
 #pragma once
-#include <cxxabi.h>
 #include <cstdint>
 
 #include <cstdlib>
@@ -8,10 +7,10 @@
 #include <map>
 #include <string>
 #include <type_traits>
-#include <typeinfo>
 #include <unordered_set>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeName.h"
 #include "frame/BaseManage.h"
 #include "frame/PoolItem.h"
 
@@ -26,12 +25,7 @@ std::string poolClassName() {
   if constexpr (requires { typename T::PoolClassSelf; }) {
     if constexpr (std::is_same_v<typename T::PoolClassSelf, T>) return T::ClassName;
   }
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status);
-  std::string name = (status == 0 && demangled) ? demangled : typeid(T).name();
-  std::free(demangled);
-  const auto colon = name.rfind("::");
-  return colon == std::string::npos ? name : name.substr(colon + 2);
+  return engine::shortTypeName<T>();
 }
 
 // Idle pooled objects, one first-in-first-out queue per key, parked inactive under

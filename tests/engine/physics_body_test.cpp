@@ -334,6 +334,11 @@ TEST_F(PhysicsTest, KinematicAndTriggerSwitchesAtRunTime) {
   steps(5);
   EXPECT_LT(ball->transform()->position().y, 0.45f);
   EXPECT_EQ(floorTally->enters, 1);
+
+  // Back to solid while still overlapping: the trigger overlap ends with an exit.
+  collider->setIsTrigger(false);
+  steps(1);
+  EXPECT_EQ(floorTally->exits, 1);
 }
 
 // A collider on a child object moves with the body when the child moves.

@@ -286,6 +286,13 @@ void PhysicsWorld::Impl::applySettings(BodyBinding& bb) {
     body.setCollisionFlags(body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
                                                         btCollisionObject::CF_STATIC_OBJECT));
     body.setMassProps(mass, inertia);
+    if (wasKinematic) {
+      // Bullet derives a kinematic body's velocity from its last move (a teleport reads as a
+      // huge speed); a body handed back to the simulation starts at rest.
+      body.setLinearVelocity(btVector3(0, 0, 0));
+      body.setAngularVelocity(btVector3(0, 0, 0));
+      body.setInterpolationWorldTransform(body.getWorldTransform());
+    }
     if (wasKinematic || body.getActivationState() == DISABLE_DEACTIVATION)
       body.forceActivationState(ACTIVE_TAG);
   }
@@ -517,7 +524,9 @@ void PhysicsWorld::Impl::reportPairs() {
   std::unordered_map<PairKey, Pair, PairHash> next;
   next.reserve(found.size());
   for (auto& [key, f] : found) {
-    const bool had = pairs.count(key) > 0;
+    // A pair whose kind changed (a collider became a trigger, or stopped being one) starts anew.
+    const auto prior = pairs.find(key);
+    const bool had = prior != pairs.end() && prior->second.trigger == f.trigger;
     // Solid pairs hold while Bullet keeps their manifold, so a resting body enters once.
     const bool touching =
         f.trigger ? f.minDistance <= 0.0f : (had || f.minDistance <= kContactOffset);
@@ -529,7 +538,11 @@ void PhysicsWorld::Impl::reportPairs() {
       events.push_back({Kind::CollisionEnter, key, f.a, f.b, std::move(f.points)});
   }
   for (auto& [key, p] : pairs)
-    if (p.trigger && !next.count(key)) events.push_back({Kind::TriggerExit, key, p.a, p.b, {}});
+    if (p.trigger) {
+      const auto now = next.find(key);
+      if (now == next.end() || !now->second.trigger)
+        events.push_back({Kind::TriggerExit, key, p.a, p.b, {}});
+    }
   pairs = std::move(next);
   // Hash order is arbitrary: deliver in collider-id order, exits last, so a seed replays alike.
   std::sort(events.begin(), events.end(), [](const Event& x, const Event& y) {

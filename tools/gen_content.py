@@ -531,7 +531,8 @@ def group(gid, ord_ids=(), elite_ids=(), boss_ids=(), reward=0):
 
 # per map: type, roleRefTyp, unlock, carrier (id, level), traps (types), boss kinds, difficulty, extras
 MAP_PLAN = {
-    4001: dict(type=1, ref=1),
+    # the first map teaches the survivors and the vehicle (guide triggers 2 and 3, below)
+    4001: dict(type=1, ref=1, carrier=(10001, 1)),
     4002: dict(type=1, ref=1, boxes=True),
     4003: dict(type=2, ref=2, rescue=3),
     4004: dict(type=1, ref=3, carrier=(10001, 1)),
@@ -611,9 +612,17 @@ def take_points(pool, count, away_from=(), min_d2=36):
     return out
 
 
+# Guide tasks started by walking into a trigger of the scene (enterId): the first map of a scene
+# puts them on its first survivor (task 2) and on its vehicle (task 3). A trigger belongs to the
+# scene, so its point stays reserved on the scene's other maps; their vehicle parks on it.
+GUIDE_SCENES = {1: {"survivor": 2, "carrier": 3}}
+GUIDE_TRIGGER_SIZE = 4
+
+
 def build_maps(layouts):
     maps, rows, tasks = [], [], {}
     scene_use = {s: {} for s in SCENES}
+    guides = {s: {} for s in SCENES}  # scene -> {"survivor"/"carrier": point}
     for n in range(1, MAIN_MAPS + 1):
         mid = 4000 + n
         plan = MAP_PLAN[mid]
@@ -623,6 +632,7 @@ def build_maps(layouts):
         lay = layouts[scene]
         free = list(lay["free"])
         random.Random(mid).shuffle(free)
+        free = [p for p in free if p not in guides[scene].values()]
         births = lay["birth"]
         refresh = lay["refresh"]
         tier = chapter
@@ -737,6 +747,8 @@ def build_maps(layouts):
         if ref in (1, 2):
             cnt = survivor_count(n, ref)
             sp = take_points(free, cnt, births, 49)
+            if "survivor" in GUIDE_SCENES.get(scene, {}) and "survivor" not in guides[scene]:
+                guides[scene]["survivor"] = sp[0]
             role_pos = ";".join(pt(p) for p in sp)
         role_weight = "" if ref == 3 else ";".join("%d,%d" % (rt, 10 if rt == 1001 else 8) for rt in ROLE_TYPES)
         trap_text = []
@@ -747,7 +759,9 @@ def build_maps(layouts):
         carrier_id, carrier_lv, carrier_pos = 0, 0, ""
         if "carrier" in plan:
             carrier_id, carrier_lv = plan["carrier"]
-            cp = take_points(free, 1, births, 25)[0]
+            cp = guides[scene].get("carrier") or take_points(free, 1, births, 25)[0]
+            if "carrier" in GUIDE_SCENES.get(scene, {}):
+                guides[scene]["carrier"] = cp
             carrier_pos = pt(cp)
         drop_text = ""
         if plan.get("boxes"):
@@ -795,7 +809,10 @@ def build_maps(layouts):
         for r in tl.rows:
             if r["point"]:
                 used.setdefault(r["point"], set()).add("spawn")
-    return maps, rows, tasks, scene_use
+    triggers = {s: [{"point": pt(guides[s][what]), "enterId": task, "size": GUIDE_TRIGGER_SIZE}
+                    for what, task in sorted(GUIDE_SCENES.get(s, {}).items(), key=lambda kv: kv[1])]
+                for s in SCENES}
+    return maps, rows, tasks, scene_use, triggers
 
 
 # endless maps: monGroup = 10 x base, coe 0.1 -> group id = base + floor(average combat power / 10)
@@ -910,7 +927,7 @@ def main():
     monsters = build_enemies()
     skills = sorted(hero_skills + build_other_skills(), key=lambda r: r["id"])
     layouts = build_scene_layouts()
-    maps, rows, tasks, scene_use = build_maps(layouts)
+    maps, rows, tasks, scene_use, guide_triggers = build_maps(layouts)
     emaps, erows = build_endless(layouts, scene_use)
     srows = build_section_rows()
     carriers, carrier_levels = build_carriers()
@@ -961,6 +978,8 @@ def main():
             "usedPoints": [{"point": q, "uses": sorted(uses[q])} for q in sorted(uses, key=lambda q: tuple(
                 int(v) for v in q.split(":")))],
         })
+        if guide_triggers[s]:
+            scenes[-1]["guideTriggers"] = guide_triggers[s]
     layout = {"arenaHalfSize": 30, "pointRange": ARENA, "clearance": 2.5,
               "note": "Keep obstacles at least 'clearance' units from every free point; maps of a scene draw "
                       "all their points (x:z) from freePoints.",

@@ -556,6 +556,13 @@ void DataChecker::checkMap(const DMap& m) {
       ++checks_;
       if (limit < 1) problem(paraCtx, "time limit " + std::to_string(limit) + " s");
     }
+  } else if (m.type == MapType::SurvivorRole) {
+    // The hostages to rescue: the map wins when that many are saved, so it must be at least one.
+    int hostages = 0;
+    if (parsed(paraCtx, [&] { return wholeInt(m.typePara, paraCtx, hostages); })) {
+      ++checks_;
+      if (hostages < 1) problem(paraCtx, "hostage count " + std::to_string(hostages));
+    }
   }
 
   if (m.nextLev > 0) expectRecord({"DMap", id, "nextLev"}, "DMap", m.nextLev);

@@ -1,0 +1,1 @@
+"""One module per interface language: TEXT (every fixed key) and the templates of the map tasks."""

@@ -25,7 +25,9 @@ void BM_FrameWithUpdatingComponents(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithUpdatingComponents)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-Routine waitLong() { co_await WaitForSeconds(1e9f); }
+Routine waitLong() {
+  co_await WaitForSeconds(1e9f);
+}
 
 void BM_FrameWithWaitingRoutines(benchmark::State& state) {
   Engine engine;

@@ -15,7 +15,9 @@ Event<>& Localization::OnChangeLanguage() {
   return event;
 }
 
-void Localization::Awake() { _manage = this; }
+void Localization::Awake() {
+  _manage = this;
+}
 
 void Localization::OnDestroy() {
   if (_manage == this) _manage = nullptr;

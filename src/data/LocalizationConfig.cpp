@@ -8,7 +8,9 @@ void LocalizationConfig::Awake() {
   subscription = Localization::OnChangeLanguage().add([this] { refresh(); });
 }
 
-void LocalizationConfig::Start() { refresh(); }
+void LocalizationConfig::Start() {
+  refresh();
+}
 
 void LocalizationConfig::OnDestroy() {
   Localization::OnChangeLanguage().remove(subscription);

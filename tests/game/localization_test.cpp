@@ -75,12 +75,20 @@ TEST_F(LocalizationTest, StoredChoiceWinsAndEmptyCellsStayEmpty) {
 
 TEST_F(LocalizationTest, DeviceLanguageMapping) {
   using L = engine::SystemLanguage;
-  const std::pair<L, const char*> cases[] = {
-      {L::Chinese, "CN"}, {L::ChineseSimplified, "CN"}, {L::ChineseTraditional, "TW"},
-      {L::French, "FR"},  {L::German, "DE"},            {L::Japanese, "JP"},
-      {L::Korean, "KO"},  {L::Portuguese, "PT"},        {L::Russian, "RU"},
-      {L::Spanish, "ES"}, {L::Swedish, "SV"},           {L::Thai, "TH"},
-      {L::English, "EN"}, {L::Unknown, "EN"}};
+  const std::pair<L, const char*> cases[] = {{L::Chinese, "CN"},
+                                             {L::ChineseSimplified, "CN"},
+                                             {L::ChineseTraditional, "TW"},
+                                             {L::French, "FR"},
+                                             {L::German, "DE"},
+                                             {L::Japanese, "JP"},
+                                             {L::Korean, "KO"},
+                                             {L::Portuguese, "PT"},
+                                             {L::Russian, "RU"},
+                                             {L::Spanish, "ES"},
+                                             {L::Swedish, "SV"},
+                                             {L::Thai, "TH"},
+                                             {L::English, "EN"},
+                                             {L::Unknown, "EN"}};
   for (auto [language, code] : cases) {
     engine::SystemInfo::setSystemLanguage(language);
     EXPECT_EQ(Localization::deviceLanguageCode(), code);
@@ -116,9 +124,8 @@ TEST_F(LocalizationTest, ConfiguredTextsFollowTheLanguage) {
 
 TEST_F(LocalizationTest, FontFollowsTheLanguage) {
   Localization* loc = makeLocalization();
-  auto thai = std::shared_ptr<engine::Font>(reinterpret_cast<engine::Font*>(new char), [](auto* p) {
-    delete reinterpret_cast<char*>(p);
-  });
+  auto thai = std::shared_ptr<engine::Font>(reinterpret_cast<engine::Font*>(new char),
+                                            [](auto* p) { delete reinterpret_cast<char*>(p); });
   loc->fontList.push_back({"TH", thai});
   loc->init("Data/tmpl_language");
   loc->setLanguage("TH");

@@ -204,12 +204,10 @@ void Engine::destroyNow(GameObject* root) {
   // Holes, not erasure: this may run inside a frame hook's walk over these lists (a scene
   // unloaded from an Update), whose indices must stay valid; holes are compacted per frame.
   auto isDead = [&](Component* c) { return c && dead.count(c); };
-  std::replace_if(components_.begin(), components_.end(), isDead,
-                  static_cast<Component*>(nullptr));
+  std::replace_if(components_.begin(), components_.end(), isDead, static_cast<Component*>(nullptr));
   std::replace_if(pendingStart_.begin(), pendingStart_.end(), isDead,
                   static_cast<Component*>(nullptr));
-  std::replace_if(startBatch_.begin(), startBatch_.end(), isDead,
-                  static_cast<Component*>(nullptr));
+  std::replace_if(startBatch_.begin(), startBatch_.end(), isDead, static_cast<Component*>(nullptr));
   componentsDirty_ = true;
   for (GameObject* go : subtree) {
     std::replace(objectOrder_.begin(), objectOrder_.end(), go, static_cast<GameObject*>(nullptr));

@@ -154,7 +154,7 @@ class Engine {
   std::vector<GameObject*> objectOrder_;  // creation order; nullptr holes compacted per frame
   std::vector<Component*> components_;    // creation order, for the frame hooks
   std::vector<Component*> pendingStart_;
-  std::vector<Component*> startBatch_;    // the Starts being run now
+  std::vector<Component*> startBatch_;  // the Starts being run now
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   struct DelayedDestroy {

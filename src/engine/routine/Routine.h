@@ -126,8 +126,12 @@ inline detail::WaitAwaiter WaitForSeconds(float seconds) {
 inline detail::WaitAwaiter WaitForSecondsRealtime(float seconds) {
   return {WaitKind::RealSeconds, seconds, nullptr};
 }
-inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, nullptr}; }
-inline detail::WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0, nullptr}; }
+inline detail::WaitAwaiter NextFrame() {
+  return {WaitKind::NextFrame, 0, nullptr};
+}
+inline detail::WaitAwaiter EndOfFrame() {
+  return {WaitKind::EndOfFrame, 0, nullptr};
+}
 namespace detail {
 // GCC 12 destroys a temporary with a destructor that is created inside a co_await expression
 // twice, so `co_await WaitUntil([p] {...})` with p a shared_ptr or string is a use-after-free.

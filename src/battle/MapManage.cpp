@@ -68,22 +68,8 @@ void MapManage::init(const DMap& record) {
 }
 
 void MapManage::parseMapSet(const DMap& map, std::vector<engine::Vector3>& refreshPoints) {
-  const ListContext ctx{kTable, map.id, "mapSet"};
-  for (const std::string& entry : ListField::split(map.mapSet, ';')) {
-    if (ListField::trim(entry).empty()) continue;  // a trailing ";"
-    const auto parts = ListField::split(entry, ':');
-    float x = 0, z = 0;
-    if (parts.size() != 3 || !ListField::parseFloat(parts[0], x) ||
-        !ListField::parseFloat(parts[1], z) || ListField::trim(parts[2]).empty()) {
-      ListField::reportMalformed(ctx, map.mapSet, "entry \"" + entry + "\" is not x:z:flag");
-      continue;
-    }
-    const engine::Vector3 point(x, 0.0f, z);
-    if (ListField::trim(parts[2]) == "1")
-      birthPoint.push_back(point);
-    else
-      refreshPoints.push_back(point);
-  }
+  for (const ListField::MapSetEntry& e : ListField::mapSet(map.mapSet, {kTable, map.id, "mapSet"}))
+    (e.birth ? birthPoint : refreshPoints).push_back(e.point);
 }
 
 engine::Vector3 MapManage::getBirthPoint() {

@@ -92,56 +92,11 @@ bool isTrapType(int type) {
 
 // --- list formats of the map texts that ListField has no parser for ----------------------
 
-struct IdWithPoints {
-  int id = 0;
-  std::vector<engine::Vector3> points;
-};
-
-// "id,x:z,x:z;id,x:z" (DMap.trap, DMap.dropPro): every entry an id and at least one position.
-std::vector<IdWithPoints> idsWithPoints(std::string_view text, const ListContext& ctx) {
-  std::vector<IdWithPoints> out;
-  for (const std::string& entry : ListField::split(ListField::trim(text), ';')) {
-    if (ListField::trim(entry).empty()) continue;
-    auto parts = ListField::split(entry, ',');
-    IdWithPoints row;
-    if (!ListField::parseInt(parts[0], row.id)) {
-      ListField::reportMalformed(ctx, text, "entry \"" + entry + "\" does not start with an id");
-      continue;
-    }
-    if (parts.size() < 2) {
-      ListField::reportMalformed(ctx, text, "entry \"" + entry + "\" has no position");
-      continue;
-    }
-    bool ok = true;
-    for (size_t i = 1; i < parts.size(); ++i) {
-      auto xz = ListField::split(parts[i], ':');
-      float x = 0, z = 0;
-      if (xz.size() != 2 || !ListField::parseFloat(xz[0], x) || !ListField::parseFloat(xz[1], z)) {
-        ListField::reportMalformed(ctx, text, "\"" + parts[i] + "\" is not a position x:z");
-        ok = false;
-        break;
-      }
-      row.points.emplace_back(x, 0.0f, z);
-    }
-    if (ok) out.push_back(std::move(row));
-  }
-  return out;
-}
-
-// "x:z:flag;..." (DMap.mapSet): flag "1" is a squad birth point.
+// Squad birth and enemy refresh points of a map's point text.
 std::pair<int, int> mapSetCounts(std::string_view text, const ListContext& ctx) {
   int births = 0, refresh = 0;
-  for (const std::string& entry : ListField::split(ListField::trim(text), ';')) {
-    if (ListField::trim(entry).empty()) continue;
-    auto parts = ListField::split(entry, ':');
-    float x = 0, z = 0;
-    if (parts.size() != 3 || !ListField::parseFloat(parts[0], x) ||
-        !ListField::parseFloat(parts[1], z) || ListField::trim(parts[2]).empty()) {
-      ListField::reportMalformed(ctx, text, "entry \"" + entry + "\" is not x:z:flag");
-      continue;
-    }
-    (parts[2] == "1" ? births : refresh)++;
-  }
+  for (const ListField::MapSetEntry& e : ListField::mapSet(text, ctx))
+    (e.birth ? births : refresh)++;
   return {births, refresh};
 }
 
@@ -629,7 +584,8 @@ void DataChecker::checkMap(const DMap& m) {
   }
 
   const ListContext trapCtx{"DMap", id, "trap"};
-  for (const auto& entry : parsed(trapCtx, [&] { return idsWithPoints(m.trap, trapCtx); }))
+  for (const auto& entry :
+       parsed(trapCtx, [&] { return ListField::idsWithPoints(m.trap, trapCtx); }))
     expectRecord(trapCtx, "DTrap", entry.id);
 
   const ListContext setCtx{"DMap", id, "mapSet"};
@@ -640,7 +596,8 @@ void DataChecker::checkMap(const DMap& m) {
   if (refresh < 1) problem(setCtx, "no enemy refresh point");
 
   const ListContext boxCtx{"DMap", id, "dropPro"};
-  for (const auto& entry : parsed(boxCtx, [&] { return idsWithPoints(m.dropPro, boxCtx); }))
+  for (const auto& entry :
+       parsed(boxCtx, [&] { return ListField::idsWithPoints(m.dropPro, boxCtx); }))
     expectRecord(boxCtx, "DPackage", entry.id);
 
   const ListContext lensCtx{"DMap", id, "lensMove"};

@@ -87,14 +87,19 @@ std::vector<std::pair<int, int>> intPairs(std::string_view text, const ListConte
   return out;
 }
 
-engine::Vector3 point(std::string_view text, const ListContext& ctx, engine::Vector3 fallback) {
+bool parsePoint(std::string_view text, engine::Vector3& out) {
   auto xz = split(trim(text), ':');
   float x = 0, z = 0;
-  if (xz.size() != 2 || !parseFloat(xz[0], x) || !parseFloat(xz[1], z)) {
-    reportMalformed(ctx, text, "not a position x:z");
-    return fallback;
-  }
-  return {x, 0.0f, z};
+  if (xz.size() != 2 || !parseFloat(xz[0], x) || !parseFloat(xz[1], z)) return false;
+  out = engine::Vector3(x, 0.0f, z);
+  return true;
+}
+
+engine::Vector3 point(std::string_view text, const ListContext& ctx, engine::Vector3 fallback) {
+  engine::Vector3 p;
+  if (parsePoint(text, p)) return p;
+  reportMalformed(ctx, text, "not a position x:z");
+  return fallback;
 }
 
 std::vector<engine::Vector3> points(std::string_view text, const ListContext& ctx) {
@@ -102,13 +107,56 @@ std::vector<engine::Vector3> points(std::string_view text, const ListContext& ct
   if (trim(text).empty()) return out;
   for (const std::string& entry : split(text, ';')) {
     if (trim(entry).empty()) continue;
-    auto xz = split(entry, ':');
-    float x = 0, z = 0;
-    if (xz.size() != 2 || !parseFloat(xz[0], x) || !parseFloat(xz[1], z)) {
+    engine::Vector3 p;
+    if (!parsePoint(entry, p)) {
       reportMalformed(ctx, text, "entry \"" + entry + "\" is not a position x:z");
       continue;
     }
-    out.emplace_back(x, 0.0f, z);
+    out.push_back(p);
+  }
+  return out;
+}
+
+std::vector<IdWithPoints> idsWithPoints(std::string_view text, const ListContext& ctx) {
+  std::vector<IdWithPoints> out;
+  for (const std::string& entry : split(trim(text), ';')) {
+    if (trim(entry).empty()) continue;
+    auto parts = split(entry, ',');
+    IdWithPoints row;
+    if (!parseInt(parts[0], row.id)) {
+      reportMalformed(ctx, text, "entry \"" + entry + "\" does not start with an id");
+      continue;
+    }
+    if (parts.size() < 2) {
+      reportMalformed(ctx, text, "entry \"" + entry + "\" has no position");
+      continue;
+    }
+    bool ok = true;
+    for (size_t i = 1; i < parts.size() && ok; ++i) {
+      engine::Vector3 p;
+      ok = parsePoint(parts[i], p);
+      if (ok)
+        row.points.push_back(p);
+      else
+        reportMalformed(ctx, text, "\"" + parts[i] + "\" is not a position x:z");
+    }
+    if (ok) out.push_back(std::move(row));
+  }
+  return out;
+}
+
+std::vector<MapSetEntry> mapSet(std::string_view text, const ListContext& ctx) {
+  std::vector<MapSetEntry> out;
+  for (const std::string& entry : split(trim(text), ';')) {
+    if (trim(entry).empty()) continue;  // a trailing ";"
+    const auto parts = split(entry, ':');
+    float x = 0, z = 0;
+    if (parts.size() != 3 || !parseFloat(parts[0], x) || !parseFloat(parts[1], z) ||
+        trim(parts[2]).empty()) {
+      reportMalformed(ctx, text, "entry \"" + entry + "\" is not x:z:flag");
+      continue;
+    }
+    out.push_back({engine::Vector3(x, 0.0f, z), trim(parts[2]) == "1"});
   }
   return out;
 }

@@ -32,11 +32,30 @@ bool parseFloat(std::string_view text, float& out);
 std::vector<int> ints(std::string_view text, const ListContext& ctx, char sep = ',');
 // "a,b;c,d" → {{a, b}, {c, d}}: every entry exactly two integers.
 std::vector<std::pair<int, int>> intPairs(std::string_view text, const ListContext& ctx);
+// "x:z" → (x, 0, z); false (and `out` untouched) unless the text is exactly one position.
+bool parsePoint(std::string_view text, engine::Vector3& out);
+
 // "x:z;x:z" → {(x, 0, z), ...}
 std::vector<engine::Vector3> points(std::string_view text, const ListContext& ctx);
 // "x:z" → (x, 0, z); `fallback` when the text is not a position.
 engine::Vector3 point(std::string_view text, const ListContext& ctx,
                       engine::Vector3 fallback = engine::Vector3(0.0f));
+// "id,x:z,x:z;id,x:z" (map traps and boxes): every entry an id and at least one position; an
+// entry with a bad part is dropped whole.
+struct IdWithPoints {
+  int id = 0;
+  std::vector<engine::Vector3> points;
+};
+std::vector<IdWithPoints> idsWithPoints(std::string_view text, const ListContext& ctx);
+
+// "x:z:flag;..." (a map's points): flag exactly "1" marks a squad birth point, any other flag an
+// enemy refresh point. Entries in order.
+struct MapSetEntry {
+  engine::Vector3 point;
+  bool birth = false;
+};
+std::vector<MapSetEntry> mapSet(std::string_view text, const ListContext& ctx);
+
 // "from:to" or "from,to" (given separator) → (from, to); (0, 0) for an empty text.
 engine::Vector2 range(std::string_view text, const ListContext& ctx, char sep = ':');
 

@@ -47,28 +47,6 @@ std::string objectPath(const engine::GameObject* go) {
   return path;
 }
 
-bool parseXZ(std::string_view text, Vector3& out) {
-  auto xz = ListField::split(ListField::trim(text), ':');
-  float x = 0, z = 0;
-  if (xz.size() != 2 || !ListField::parseFloat(xz[0], x) || !ListField::parseFloat(xz[1], z))
-    return false;
-  out = Vector3(x, 0.0f, z);
-  return true;
-}
-
-// Positions of "id,x:z,x:z;id,x:z" (trap, dropPro); malformed parts are left to the data check.
-std::vector<Vector3> idPositions(std::string_view text) {
-  std::vector<Vector3> out;
-  for (const std::string& entry : ListField::split(ListField::trim(text), ';')) {
-    auto parts = ListField::split(entry, ',');
-    for (size_t i = 1; i < parts.size(); ++i) {
-      Vector3 p;
-      if (parseXZ(parts[i], p)) out.push_back(p);
-    }
-  }
-  return out;
-}
-
 // An obstacle of the scene, by the object that adds it.
 struct NamedObstacle {
   std::string path;
@@ -164,29 +142,29 @@ std::vector<SceneChecker::MapPoints> SceneChecker::pointsOf(int sceneNumber) con
     auto add = [&](const char* field, const Vector3& p) {
       mp.points.push_back({"DMap", m->id, field, p});
     };
-    for (const std::string& entry : ListField::split(ListField::trim(m->mapSet), ';')) {
-      auto parts = ListField::split(entry, ':');
-      float x = 0, z = 0;
-      if (parts.size() != 3 || !ListField::parseFloat(parts[0], x) ||
-          !ListField::parseFloat(parts[1], z))
-        continue;
-      const Vector3 p(x, 0.0f, z);
-      if (parts[2] == "1") mp.births.push_back(p);
-      add("mapSet", p);
+    for (const ListField::MapSetEntry& e :
+         ListField::mapSet(m->mapSet, {"DMap", m->id, "mapSet"})) {
+      if (e.birth) mp.births.push_back(e.point);
+      add("mapSet", e.point);
     }
     const ListContext ctx{"DMap", m->id, "rolePos"};
     for (const Vector3& p : ListField::points(m->rolePos, ctx)) add("rolePos", p);
-    for (const Vector3& p : idPositions(m->dropPro)) add("dropPro", p);
-    for (const Vector3& p : idPositions(m->trap)) add("trap", p);
+    auto addIdPoints = [&](const char* field, const std::string& text) {
+      for (const auto& entry : ListField::idsWithPoints(text, {"DMap", m->id, field}))
+        for (const Vector3& p : entry.points) add(field, p);
+    };
+    addIdPoints("dropPro", m->dropPro);
+    addIdPoints("trap", m->trap);
     Vector3 p;
-    if (m->carrierCome > 0 && parseXZ(m->carrierPos, p)) add("carrierPos", p);
-    if (parseXZ(m->lensMove, p)) add("lensMove", p);
+    if (m->carrierCome > 0 && ListField::parsePoint(m->carrierPos, p)) add("carrierPos", p);
+    if (ListField::parsePoint(m->lensMove, p)) add("lensMove", p);
     if (rows != tables_.end()) {
       const ListContext listCtx{"DMap", m->id, "monsterList"};
       const engine::Vector2 range = ListField::range(m->monsterList, listCtx, ',');
       for (int id = static_cast<int>(range.x); id <= static_cast<int>(range.y) && id > 0; ++id) {
         auto* row = dynamic_cast<const DERefresh*>(rows->second.find(id));
-        if (row && parseXZ(row->point, p)) mp.points.push_back({"DERefresh", id, "point", p});
+        if (row && ListField::parsePoint(row->point, p))
+          mp.points.push_back({"DERefresh", id, "point", p});
       }
     }
     out.push_back(std::move(mp));

@@ -16,10 +16,8 @@
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshGather.h"
-#include "engine/nav/NavMeshSource.h"
 #include "engine/scene/SceneManager.h"
 #include "frame/GameComponents.h"
-#include "frame/GameConfig.h"
 
 namespace {
 
@@ -52,22 +50,6 @@ struct NamedObstacle {
   std::string path;
   engine::NavBox box;
 };
-
-std::vector<NamedObstacle> obstaclesOf(const engine::Scene& scene) {
-  std::vector<NamedObstacle> out;
-  for (engine::GameObject* root : scene.GetRootGameObjects()) {
-    for (const engine::GameObject* go : root->subtree(false)) {
-      for (engine::NavMeshSource* s : go->GetComponents<engine::NavMeshSource>()) {
-        const bool obstacle = go->CompareTag(GameConfig::BildTag) ||
-                              (!go->CompareTag(GameConfig::FloorTag) &&
-                               s->kind == engine::NavMeshSource::Kind::Obstacle);
-        if (s->enabled() && obstacle)
-          out.push_back({objectPath(go), engine::worldBox(*go->transform(), s->center, s->size)});
-      }
-    }
-  }
-  return out;
-}
 
 // Why a point is off the mesh: the obstacle it stands in or against, if any.
 std::string whyOffMesh(const Vector3& p, const std::vector<NamedObstacle>& obstacles,
@@ -204,10 +186,13 @@ void SceneChecker::checkScene(int sceneNumber, const std::vector<int>& mapIds) {
   }
   report.loaded = true;
 
+  std::vector<const engine::GameObject*> owners;  // of each obstacle, to name it in problems
+  engine::NavMeshBuildInput input;
   engine::NavMesh mesh;
   {
     engine::Log::Capture capture;  // a failed build is reported below
-    mesh.Build(engine::GatherNavMeshInput(*scene));
+    input = engine::GatherNavMeshInput(*scene, {}, &owners);
+    mesh.Build(input);
   }
   report.navMesh = mesh.isValid();
   report.polygons = mesh.polygonCount();
@@ -221,7 +206,9 @@ void SceneChecker::checkScene(int sceneNumber, const std::vector<int>& mapIds) {
     return;
   }
 
-  const auto obstacles = obstaclesOf(*scene);
+  std::vector<NamedObstacle> obstacles;
+  for (size_t i = 0; i < input.obstacles.size(); ++i)
+    obstacles.push_back({objectPath(owners[i]), input.obstacles[i]});
   const float radius = mesh.agentSettings().radius;
   const Vector3 extents(1.0f, 2.0f, 1.0f);
   // Where a point lands on the mesh, or nothing when it is off it.

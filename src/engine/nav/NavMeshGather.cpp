@@ -22,7 +22,8 @@ NavBox worldBox(const Transform& transform, const Vector3& localCenter, const Ve
   return box;
 }
 
-void AppendNavMeshSources(const std::vector<GameObject*>& roots, NavMeshBuildInput& input) {
+void AppendNavMeshSources(const std::vector<GameObject*>& roots, NavMeshBuildInput& input,
+                          std::vector<const GameObject*>* obstacleOwners) {
   for (GameObject* root : roots) {
     if (!root) continue;
     for (const GameObject* go : root->subtree(false)) {
@@ -39,16 +40,22 @@ void AppendNavMeshSources(const std::vector<GameObject*>& roots, NavMeshBuildInp
           continue;
         }
         NavBox box = worldBox(*go->transform(), source->center, source->size);
-        (kind == NavMeshSource::Kind::Floor ? input.floorBoxes : input.obstacles).push_back(box);
+        if (kind == NavMeshSource::Kind::Floor) {
+          input.floorBoxes.push_back(box);
+        } else {
+          input.obstacles.push_back(box);
+          if (obstacleOwners) obstacleOwners->push_back(go);
+        }
       }
     }
   }
 }
 
-NavMeshBuildInput GatherNavMeshInput(const Scene& scene, const NavAgentSettings& agent) {
+NavMeshBuildInput GatherNavMeshInput(const Scene& scene, const NavAgentSettings& agent,
+                                     std::vector<const GameObject*>* obstacleOwners) {
   NavMeshBuildInput input;
   input.agent = agent;
-  AppendNavMeshSources(scene.GetRootGameObjects(), input);
+  AppendNavMeshSources(scene.GetRootGameObjects(), input, obstacleOwners);
   return input;
 }
 

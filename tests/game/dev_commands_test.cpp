@@ -1,30 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "run_command.h"
+
 namespace {
 
-struct CommandResult {
-  int status = -1;
-  std::string out;
-};
-
 CommandResult kettlerun(const std::string& dataDir, const std::string& args) {
-  const std::string cmd =
-      std::string(KR_KETTLERUN_EXE) + " --data-dir '" + dataDir + "' " + args + " 2>/dev/null";
-  CommandResult r;
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-  r.status = pclose(pipe);
-  return r;
+  return runCommand(std::string(KR_KETTLERUN_EXE) + " --data-dir '" + dataDir + "' " + args +
+                    " 2>/dev/null");
 }
 
 class DevCommands : public ::testing::Test {

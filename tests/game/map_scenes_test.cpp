@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +28,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "frame/GameComponents.h"
+#include "run_command.h"
 
 namespace {
 
@@ -188,12 +188,8 @@ TEST(MapScenes, MatchTheGeneratorOutput) {
   if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
   const std::string cmd =
       "python3 '" + (kAssets.parent_path() / "tools" / "gen_scenes.py").string() + "' --check 2>&1";
-  std::string out;
-  FILE* pipe = popen(cmd.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  char buf[512];
-  while (fgets(buf, sizeof buf, pipe)) out += buf;
-  EXPECT_EQ(pclose(pipe), 0) << out;
+  const CommandResult run = runCommand(cmd);
+  EXPECT_EQ(run.status, 0) << run.out;
 }
 
 }  // namespace

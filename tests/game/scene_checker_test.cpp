@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +10,7 @@
 #include "data/SceneChecker.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
+#include "run_command.h"
 
 namespace {
 
@@ -106,32 +105,19 @@ TEST_F(SceneCheckTest, ReportsEachPointOffTheMeshOrWalledOffAndEachMissingScene)
   EXPECT_EQ(world.findScene("map_1"), nullptr);
 }
 
-struct RunResult {
-  int status = -1;
-  std::string out;
-};
-
-RunResult checkData(const fs::path& assets) {
-  const std::string cmd = std::string(KR_KETTLERUN_EXE) + " --check-data --assets '" +
-                          assets.string() + "' 2>/dev/null";
-  RunResult r;
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-  r.status = pclose(pipe);
-  return r;
+CommandResult checkData(const fs::path& assets) {
+  return runCommand(std::string(KR_KETTLERUN_EXE) + " --check-data --assets '" + assets.string() +
+                    "' 2>/dev/null");
 }
 
 TEST_F(SceneCheckTest, CommandLinePrintsEverySceneAndFailsOnAScenePoint) {
-  const RunResult valid = checkData(kFixtures / "checker" / "valid");
+  const CommandResult valid = checkData(kFixtures / "checker" / "valid");
   EXPECT_EQ(valid.status, 0) << valid.out;
   EXPECT_NE(valid.out.find("  scene map_1: 1 map, "), std::string::npos) << valid.out;
   EXPECT_NE(valid.out.find(" polygons, nav mesh built in "), std::string::npos) << valid.out;
   EXPECT_NE(valid.out.find("  scene map_2: 1 map, "), std::string::npos) << valid.out;
 
-  const RunResult faulty = checkData(root);
+  const CommandResult faulty = checkData(root);
   EXPECT_NE(faulty.status, 0);
   for (const char* line :
        {"\nDMap 4001 rolePos: point 5:5 on map_1 is not on the navigation mesh (inside obstacle "

@@ -8,6 +8,7 @@
 
 #include "data/DataManage.h"
 #include "data/Formula.h"
+#include "data/GameTables.h"
 #include "data/LanguageKeys.h"
 #include "data/Localization.h"
 #include "data/TypeConstants.h"
@@ -17,39 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// The tables in the order the game loads them, with their record type.
-struct TableFile {
-  const char* file;
-  const char* stored;  // name the table is stored under; empty for the table array
-  void (*load)(DataManage&, const std::string& path);
-};
-
-template <typename T, bool Array = false>
-void loadAs(DataManage& data, const std::string& path) {
-  data.laodDataTable<T>(path, Array);
-}
-
-const TableFile kTables[] = {
-    {"player_level", "DLevel", &loadAs<DLevel>},
-    {"character", "DCharacter", &loadAs<DCharacter>},
-    {"skill", "DSkill", &loadAs<DSkill>},
-    {"map_level", "DMap", &loadAs<DMap>},
-    {"monster", "DEmeny", &loadAs<DEmeny>},
-    {"monster_refresh", "DERefresh", &loadAs<DERefresh>},
-    {"monster_list", "DEGroup", &loadAs<DEGroup>},
-    {"character_level", "", &loadAs<DCLevel, true>},
-    {"package", "DPackage", &loadAs<DPackage>},
-    {"item", "DItem", &loadAs<DItem>},
-    {"sign_in", "DSign", &loadAs<DSign>},
-    {"shop", "DShop", &loadAs<DShop>},
-    {"resident_ad", "DSupplyStation", &loadAs<DSupplyStation>},
-    {"carrier", "CarrierData", &loadAs<CarrierData>},
-    {"carrier_level", "CarrierLevelData", &loadAs<CarrierLevelData>},
-    {"trap", "DTrap", &loadAs<DTrap>},
-};
-
-constexpr const char* kLanguagePath = "Data/tmpl_language";
 
 // The same file lookup as the packaged resources, under another root.
 std::string readText(const std::string& root, const std::string& path) {
@@ -199,16 +167,16 @@ void DataChecker::load() {
   }
   LoaderScope loader(root_);
   data_ = std::make_unique<DataManage>();
-  for (const TableFile& file : kTables) {
-    const std::string path = std::string("Data/") + file.file;
-    const std::string label = *file.stored ? file.stored : file.file;
+  for (const GameTables::TableInfo& file : GameTables::all()) {
+    const std::string path = GameTables::getDataTablePath(file.file);
+    const std::string label = file.isTableArray ? file.file : file.storedAs;
     ++checks_;
     if (DataManage::loadText(path).empty()) {
       problem(label, "-", "file", path + ".json is missing or empty");
       continue;
     }
     engine::Log::Capture capture;
-    file.load(*data_, path);
+    file.load(*data_, path, file.isTableArray);
     for (const auto& line : capture.lines())
       if (line.level >= engine::LogLevel::Warning) problem(label, "-", "file", line.text);
     loadedFiles_.push_back(file.file);
@@ -221,10 +189,10 @@ void DataChecker::loadLanguage() {
   ++checks_;
   // Parsed as the localization parses it: the first row of a key wins.
   engine::Log::Capture capture;
-  data_->laodDataTable(kLanguagePath, [this](const std::string& text) {
+  const std::string languagePath = GameTables::getDataTablePath(GameTables::kLanguageTable);
+  data_->laodDataTable(languagePath, [this, &languagePath](const std::string& text) {
     if (text.empty()) {
-      problem("tmpl_language", "-", "file",
-              std::string(kLanguagePath) + ".json is missing or empty");
+      problem("tmpl_language", "-", "file", languagePath + ".json is missing or empty");
       return;
     }
     try {

@@ -1,8 +1,8 @@
 #include "data/GameTables.h"
-#include "frame/Res.h"
 
 #include "data/DataManage.h"
 #include "data/Records.h"
+#include "frame/Res.h"
 
 namespace GameTables {
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <sstream>
 
@@ -19,23 +18,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The same file lookup as the packaged resources, under another root.
-std::string readText(const std::string& root, const std::string& path) {
-  for (const char* ext : {".json", ".txt", ""}) {
-    std::ifstream in(root + "/" + path + ext, std::ios::binary);
-    if (!in) continue;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  return {};
-}
-
 // The loader is process-wide: put the packaged one back when the check ends.
 struct LoaderScope {
   explicit LoaderScope(std::string root) {
-    DataManage::setLoader(
-        [root = std::move(root)](const std::string& path) { return readText(root, path); });
+    DataManage::setLoader([root = std::move(root)](const std::string& path) {
+      return DataManage::readTextUnder(root, path);
+    });
   }
   ~LoaderScope() { DataManage::setLoader(nullptr); }
 };

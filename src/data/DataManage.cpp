@@ -12,9 +12,11 @@ DataManage::DataTableLoader& loaderSlot() {
   return loader;
 }
 
-std::string readPackagedText(const std::string& path) {
+}  // namespace
+
+std::string DataManage::readTextUnder(const std::string& root, const std::string& path) {
   for (const char* ext : {".json", ".txt", ""}) {
-    std::ifstream in(std::string(KR_ASSETS_DIR) + "/" + path + ext, std::ios::binary);
+    std::ifstream in(root + "/" + path + ext, std::ios::binary);
     if (!in) continue;
     std::ostringstream text;
     text << in.rdbuf();
@@ -23,15 +25,13 @@ std::string readPackagedText(const std::string& path) {
   return {};
 }
 
-}  // namespace
-
 void DataManage::setLoader(DataTableLoader loader) {
   loaderSlot() = std::move(loader);
 }
 
 std::string DataManage::loadText(const std::string& path) {
   const auto& loader = loaderSlot();
-  return loader ? loader(path) : readPackagedText(path);
+  return loader ? loader(path) : readTextUnder(KR_ASSETS_DIR, path);
 }
 
 void DataManage::OnDestroy() {

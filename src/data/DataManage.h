@@ -61,6 +61,9 @@ class DataManage : public BaseManage<DataManage> {
   // The loader behind every table read (the packaged resources by default).
   static void setLoader(DataTableLoader loader);
   static std::string loadText(const std::string& path);
+  // The packaged lookup under another resources folder: "<root>/<path>" with ".json", ".txt"
+  // or no extension, first found; empty if none.
+  static std::string readTextUnder(const std::string& root, const std::string& path);
 
   // Reads the text at the path and hands it over.
   void laodDataTable(const std::string& tablePath,

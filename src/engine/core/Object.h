@@ -28,6 +28,7 @@ class Object {
   uint32_t generation() const { return life_->generation; }
 
  protected:
+  friend class GameObject;
   void markDead() { life_->alive = false; }
   // Ends the current life: every Ref, owner-bound subscription, timer and tween taken so
   // far reads its target as gone.

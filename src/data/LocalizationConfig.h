@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "data/TextFormat.h"
 #include "engine/core/Component.h"
+#include "frame/TextFormat.h"
 
 namespace engine {
 class TextElement;

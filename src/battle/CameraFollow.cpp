@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/timer/Timer.h"
-#include "engine/tween/DOTween.h"
+#include "engine/tween/Tweens.h"
 #include "frame/GameConfig.h"
 #include "frame/GameEvents.h"
 
@@ -43,7 +43,7 @@ void CameraFollow::follow(const engine::Vector3& target) {
 void CameraFollow::showCameraAnimation(const engine::Vector3& needShowPos,
                                        std::function<void()> callBack) {
   GameConfig::isCanCameraFollow = false;
-  engine::DOTween::Kill(transform());  // a flight still under way gives way to the new one
+  engine::Tweens::Kill(transform());  // a flight still under way gives way to the new one
   engine::DOMove(transform(), placeOver(needShowPos), MoveTime)
       .SetEase(engine::Ease::InOutSine)
       .OnComplete([this, callBack = std::move(callBack)] {
@@ -65,7 +65,7 @@ void CameraFollow::callBackCameraPos() {
     GameConfig::isCanCameraFollow = true;
     return;
   }
-  engine::DOTween::Kill(transform());
+  engine::Tweens::Kill(transform());
   engine::DOMove(transform(), placeOver(*centre), MoveTime)
       .SetEase(engine::Ease::InOutSine)
       .OnComplete([] { GameConfig::isCanCameraFollow = true; });

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "data/TextFormat.h"
 #include "engine/core/Component.h"
 #include "engine/core/Subscription.h"
+#include "frame/TextFormat.h"
 
 namespace engine {
 class TextElement;

@@ -1,4 +1,4 @@
-#include "frame/Loading.h"
+#include "compose/Loading.h"
 
 #include "battle/MapManage.h"
 #include "data/DataManage.h"

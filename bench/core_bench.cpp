@@ -11,7 +11,6 @@ namespace {
 class Spinner : public Component {
  public:
   float angle = 0;
-  unsigned frameHooks() const override { return kUpdate; }
   void Update() override { angle += 1.0f; }
 };
 

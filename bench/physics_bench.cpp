@@ -14,7 +14,6 @@ namespace {
 
 // Counts callbacks so the delivery path is exercised, as game code would be.
 struct Counter : Component {
-  unsigned frameHooks() const override { return 0; }
   void OnTriggerEnter(Collider*) override { ++events; }
   void OnTriggerStay(Collider*) override { ++events; }
   void OnTriggerExit(Collider*) override { ++events; }

@@ -19,7 +19,6 @@ struct AnimationClipDef {
 class Animation : public Component {
  public:
   const char* typeName() const override { return "Animation"; }
-  unsigned frameHooks() const override { return 0; }
   void OnEnable() override;
   void OnDisable() override;
 

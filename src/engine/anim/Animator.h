@@ -27,7 +27,6 @@ enum class AnimatorUpdateMode {
 class Animator : public Component {
  public:
   const char* typeName() const override { return "Animator"; }
-  unsigned frameHooks() const override { return 0; }
   void OnEnable() override;
   void OnDisable() override;
 

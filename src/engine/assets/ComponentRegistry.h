@@ -29,7 +29,7 @@ class ComponentRegistry {
     Entry e;
     e.typeName = typeName;
     e.type = std::type_index(typeid(T));
-    e.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    e.create = [] { return std::unique_ptr<Component>(Component::Make<T>()); };
     if (bind) {
       bind(e.fields);
     } else if constexpr (requires(FieldBinder & b) { T::bindFields(b); }) {

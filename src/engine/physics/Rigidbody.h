@@ -45,7 +45,6 @@ class Rigidbody : public Component {
  public:
   ~Rigidbody() override;
   const char* typeName() const override { return "Rigidbody"; }
-  unsigned frameHooks() const override { return 0; }
 
   float mass() const { return mass_; }
   void setMass(float value);

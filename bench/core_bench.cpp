@@ -19,6 +19,11 @@ class Spinner : public Component {
   float angle = 0;
   void Update() override { angle += 1.0f; }
 };
+class Counter : public Component {
+ public:
+  int ticks = 0;
+  void Update() override { ++ticks; }
+};
 
 // Seconds per component, printed in ns by the benchmark's own units.
 benchmark::Counter perComponent(int n) {
@@ -29,7 +34,14 @@ benchmark::Counter perComponent(int n) {
 void BM_FrameWithUpdatingComponents(benchmark::State& state) {
   Engine engine;
   const int n = static_cast<int>(state.range(0));
-  for (int i = 0; i < n; ++i) GameObject::Create("s")->AddComponent<Spinner>();
+  // The same mix as the bare loop below; every object also has its Transform.
+  for (int i = 0; i < n; ++i) {
+    GameObject* go = GameObject::Create("s");
+    if (i % 2)
+      go->AddComponent<Counter>();
+    else
+      go->AddComponent<Spinner>();
+  }
   engine.tick(0.025);
   for (auto _ : state) engine.tick(0.025);
   state.counters["per_component"] = perComponent(n);
@@ -46,13 +58,21 @@ struct BareSpinner : BareBase {
   float angle = 0;
   void Update() override { angle += 1.0f; }
 };
+// A second type in the mix, as a scene has, so the call stays a real virtual call.
+struct BareCounter : BareBase {
+  int ticks = 0;
+  void Update() override { ++ticks; }
+};
 
 void BM_BareVirtualUpdateLoop(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   std::vector<std::unique_ptr<BareBase>> owned;
   std::vector<BareBase*> items;
   for (int i = 0; i < n; ++i) {
-    owned.push_back(std::make_unique<BareSpinner>());
+    if (i % 2)
+      owned.push_back(std::make_unique<BareCounter>());
+    else
+      owned.push_back(std::make_unique<BareSpinner>());
     items.push_back(owned.back().get());
   }
   for (auto _ : state) {

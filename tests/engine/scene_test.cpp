@@ -33,7 +33,7 @@ TEST_F(SceneTest, AsyncLoadHeldAtNinetyPercentUntilAllowed) {
   Scene* oldScene = SceneManager::GetActiveScene();
 
   std::vector<std::pair<std::string, LoadSceneMode>> loaded;
-  SceneManager::sceneLoaded().add(
+  auto sub = SceneManager::sceneLoaded().subscribe(
       [&](Scene* s, LoadSceneMode mode) { loaded.emplace_back(s->name(), mode); });
   SceneManager::setObjectsPerFrame(2);
   journal().clear();

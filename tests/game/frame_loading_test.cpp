@@ -138,10 +138,12 @@ class LoadingTest : public FrameTest {
       journal.push_back(id);
       if (id.ends_with("_ERROR")) mapEndedFirst.push_back(screen->loaedMap);
     });
-    GameEvents::OnLoaded += [this] { journal.push_back("OnLoaded"); };
-    GameEvents::OnRunState += [this](bool running) { runStates.push_back(running); };
-    engine::SceneManager::sceneLoaded().add(
-        [this](engine::Scene*, engine::LoadSceneMode) { ++scenesLoaded; });
+    subscriptions.push_back(
+        GameEvents::OnLoaded.subscribe([this] { journal.push_back("OnLoaded"); }));
+    subscriptions.push_back(
+        GameEvents::OnRunState.subscribe([this](bool running) { runStates.push_back(running); }));
+    subscriptions.push_back(engine::SceneManager::sceneLoaded().subscribe(
+        [this](engine::Scene*, engine::LoadSceneMode) { ++scenesLoaded; }));
 
     // As in the start scene: a persistent root with the canvas and its loading screen.
     engine::GameObject* main = engine::GameObject::Create("GameMain");
@@ -172,6 +174,7 @@ class LoadingTest : public FrameTest {
   std::vector<bool> mapEndedFirst;
   std::vector<bool> runStates;
   int scenesLoaded = 0;
+  std::vector<engine::Subscription> subscriptions;
   Loading* screen = nullptr;
 };
 

@@ -119,7 +119,7 @@ void SceneManager::activate(Load& load) {
   load.op->progress_ = 1.0f;
   load.op->done_ = true;
   load.op->scene_ = scene;
-  sceneLoaded_.invoke(scene, load.mode);
+  sceneLoaded_.Invoke(scene, load.mode);
   if (load.op->completed) load.op->completed(*load.op);
 }
 

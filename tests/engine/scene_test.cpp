@@ -198,7 +198,8 @@ TEST_F(SceneTest, CancelledLoadNeverActivatesAndTheQueueMovesOn) {
   Scene* first = SceneManager::LoadScene("map_2");
   SceneManager::setObjectsPerFrame(1);
   std::vector<std::string> loaded;
-  SceneManager::sceneLoaded().add([&](Scene* s, LoadSceneMode) { loaded.push_back(s->name()); });
+  auto sub = SceneManager::sceneLoaded().subscribe(
+      [&](Scene* s, LoadSceneMode) { loaded.push_back(s->name()); });
   // Cancelled while building, while held at 0.9, and while waiting behind another load.
   for (int frames : {2, 40}) {
     auto held = SceneManager::LoadSceneAsync("map_1");

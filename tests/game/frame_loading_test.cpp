@@ -351,7 +351,7 @@ TEST_P(SupersededLoadTest, NeverActivatesAfterTheNewerRequest) {
   engine::Ref<engine::GameObject> gameScenes = engine::GameObject::Find("GameScenes");
   ASSERT_TRUE(gameScenes);
   std::vector<std::string> activated;
-  engine::SceneManager::sceneLoaded().add(
+  auto sub = engine::SceneManager::sceneLoaded().subscribe(
       [&](engine::Scene* s, engine::LoadSceneMode) { activated.push_back(s->name()); });
 
   engine::SceneManager::setObjectsPerFrame(c.objectsPerFrame);

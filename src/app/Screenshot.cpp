@@ -4,12 +4,12 @@
 #include <string>
 
 #include "app/MapScene.h"
+#include "compose/GameComponents.h"
 #include "engine/backend/egl/OffscreenView.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/render/RenderSystem.h"
-#include "frame/GameComponents.h"
 
 namespace app {
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/MapScene.h"
+#include "compose/GameComponents.h"
 #include "engine/backend/gl/GlRenderer.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/core/Engine.h"
@@ -11,7 +12,6 @@
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
 #include "engine/render/RenderSystem.h"
-#include "frame/GameComponents.h"
 
 namespace app {
 namespace {
@@ -67,7 +67,7 @@ int runWindow(const Options& options) {
     engine::Application::setTargetFrameRate(40);
     auto& render = engine::RenderSystem::get();
     render.setBackend(std::make_unique<WindowBackend>(*window, renderer));
-    engine::Application::backPressed().add([] { engine::Application::Quit(); });
+    auto onBack = engine::Application::backPressed().subscribe([] { engine::Application::Quit(); });
     if (!loadMapScene(options.mapId)) return 1;
     PointerInput input;
     world.runRealtime([&] {

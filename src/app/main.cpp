@@ -6,7 +6,7 @@
 #include "app/DevCommands.h"
 #include "app/GameApp.h"
 #include "app/Screenshot.h"
-#include "data/DataChecker.h"
+#include "compose/DataChecker.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/prefs/DataFolder.h"
 

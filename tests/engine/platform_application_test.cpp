@@ -13,10 +13,12 @@ namespace {
 TEST(Application, LifecycleSignalsReachTheGameOnceEachChange) {
   Engine engine;
   std::vector<std::string> seen;
-  Application::focusChanged().add([&](bool f) { seen.push_back(f ? "focus" : "blur"); });
-  Application::pauseChanged().add([&](bool p) { seen.push_back(p ? "pause" : "resume"); });
-  Application::backPressed().add([&] { seen.push_back("back"); });
-  Application::quitting().add([&] { seen.push_back("quit"); });
+  auto focus =
+      Application::focusChanged().subscribe([&](bool f) { seen.push_back(f ? "focus" : "blur"); });
+  auto pause = Application::pauseChanged().subscribe(
+      [&](bool p) { seen.push_back(p ? "pause" : "resume"); });
+  auto back = Application::backPressed().subscribe([&] { seen.push_back("back"); });
+  auto quit = Application::quitting().subscribe([&] { seen.push_back("quit"); });
 
   Application& app = Application::get();
   app.notifyFocus(true);  // already focused: nothing

@@ -13,19 +13,19 @@ void Application::Quit() {
 void Application::notifyFocus(bool hasFocus) {
   if (hasFocus == focused_) return;
   focused_ = hasFocus;
-  focus_.invoke(hasFocus);
+  focus_.Invoke(hasFocus);
 }
 
 void Application::notifyPause(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
-  pause_.invoke(paused);
+  pause_.Invoke(paused);
 }
 
 void Application::notifyQuit() {
   if (!quitSent_) {
     quitSent_ = true;
-    quitting_.invoke();
+    quitting_.Invoke();
   }
   Engine::current().quit();
 }

@@ -29,7 +29,7 @@ class Application : public EngineSystem {
   // Raised by the platform backend. Repeats of the same state are dropped.
   void notifyFocus(bool hasFocus);
   void notifyPause(bool paused);
-  void notifyBack() { back_.invoke(); }
+  void notifyBack() { back_.Invoke(); }
   // The window is closed or the system ends the process: the game's last chance to save.
   void notifyQuit();
 

@@ -27,6 +27,9 @@ class PrefsStore {
   // Opens (creating when missing) the database at `path`; ":memory:" keeps it in memory.
   // Never fails: see the class comment for what happens to a bad file.
   static std::unique_ptr<PrefsStore> open(const std::string& path);
+  // A store in memory standing in for a file that cannot be used: save() reports false, so
+  // callers can say their progress is not kept.
+  static std::unique_ptr<PrefsStore> memoryFallback();
   ~PrefsStore();
   PrefsStore(const PrefsStore&) = delete;
   PrefsStore& operator=(const PrefsStore&) = delete;

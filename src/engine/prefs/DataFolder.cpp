@@ -67,8 +67,12 @@ std::string DataFolder::path() {
 std::string DataFolder::ensure(std::string* error) {
   std::string folder = path();
   std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec || !std::filesystem::is_directory(folder, ec)) {
+  const std::filesystem::path bare = std::filesystem::path(folder).parent_path();  // no '/'
+  if (std::filesystem::exists(bare, ec) && !std::filesystem::is_directory(bare, ec))
+    ec.clear();  // reported below as what it is
+  else
+    std::filesystem::create_directories(folder, ec);
+  if (ec || !std::filesystem::is_directory(bare, ec)) {
     const std::string why = "cannot use the data folder \"" + folder +
                             "\": " + (ec ? ec.message() : std::string("not a directory"));
     Log::Error("DataFolder: ", why);

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <filesystem>
@@ -189,8 +190,8 @@ bool PrefsStore::openFile(const std::string& path, bool& badFile) {
   Statement upsert(db_, kUpsert);
   Statement remove(db_, kRemove);
   if (kind != "table" || !upsert.ok() || !remove.ok()) {
-    Log::Error("Prefs: \"", path, "\" holds a \"prefs\" ", kind, " that cannot be written: ",
-               !upsert.ok() ? upsert.error() : remove.error());
+    Log::Error("Prefs: \"", path, "\" holds a \"prefs\" ", kind,
+               " that cannot be written: ", !upsert.ok() ? upsert.error() : remove.error());
     badFile = true;
     closeDb();
     return false;
@@ -283,6 +284,18 @@ void PrefsStore::setFloat(const std::string& key, float value) {
 bool PrefsStore::hasKey(const std::string& key) const {
   std::lock_guard lock(mutex_);
   return lookup(key).has_value();
+}
+
+std::vector<std::string> PrefsStore::keys() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> out;
+  if (!pendingClear_)
+    for (const auto& [key, value] : committed_)
+      if (!pending_.count(key)) out.push_back(key);
+  for (const auto& [key, value] : pending_)
+    if (value) out.push_back(key);
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 void PrefsStore::deleteKey(const std::string& key) {

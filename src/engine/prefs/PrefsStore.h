@@ -4,6 +4,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 
@@ -43,6 +44,8 @@ class PrefsStore {
   float getFloat(const std::string& key, float defaultValue = 0.0f) const;
   void setFloat(const std::string& key, float value);
   bool hasKey(const std::string& key) const;
+  // Every key, pending changes included, in order.
+  std::vector<std::string> keys() const;
   void deleteKey(const std::string& key);
   void deleteAll();
 

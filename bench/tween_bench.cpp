@@ -5,8 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/timer/Timer.h"
-#include "engine/tween/DOTween.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/tween/Tweens.h"
 
 namespace {
 constexpr double kFrame = 1.0 / 40.0;
@@ -21,7 +21,7 @@ void BM_FrameWithRunningTransformTweens(benchmark::State& state) {
   }
   e.tick(kFrame);
   for (auto _ : state) e.tick(kFrame);
-  state.counters["tweens"] = engine::DOTween::TotalActiveTweens();
+  state.counters["tweens"] = engine::Tweens::ActiveCount();
 }
 BENCHMARK(BM_FrameWithRunningTransformTweens)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -32,7 +32,7 @@ void BM_FrameWithRunningFloatTweens(benchmark::State& state) {
   std::vector<float> values(n, 0.0f);
   for (int i = 0; i < n; ++i) {
     float* v = &values[i];
-    engine::DOTween::To([v] { return *v; }, [v](float x) { *v = x; }, 100.0f, 1e6f);
+    engine::Tweens::To([v] { return *v; }, [v](float x) { *v = x; }, 100.0f, 1e6f);
   }
   e.tick(kFrame);
   for (auto _ : state) e.tick(kFrame);
@@ -47,7 +47,7 @@ void BM_FrameWithRunningSequences(benchmark::State& state) {
   int calls = 0;
   for (int i = 0; i < n; ++i) {
     auto* t = engine::GameObject::Create("t")->transform();
-    engine::DOTween::Sequence()
+    engine::Tweens::Sequence()
         .Append(engine::DOLocalMove(t, {1, 0, 0}, 1e5f))
         .Join(engine::DOScale(t, 2.0f, 1e5f))
         .InsertCallback(5e4f, [&calls] { ++calls; })

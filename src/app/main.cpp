@@ -5,7 +5,7 @@
 
 #include "app/DevCommands.h"
 #include "app/GameApp.h"
-#include "data/DataChecker.h"
+#include "compose/DataChecker.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "profile/UserData.h"

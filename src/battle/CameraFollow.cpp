@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/timer/Timer.h"
-#include "engine/tween/DOTween.h"
+#include "engine/tween/Tweens.h"
 #include "frame/GameConfig.h"
 #include "frame/GameEvents.h"
 
@@ -20,19 +20,13 @@ void CameraFollow::Awake() {
   const engine::Vector3 at = transform()->position();
   dist = at.z;
   height = at.y;
-  followSub_ = GameEvents::CenterPointPosition +=
-      [this](engine::Vector3 target) { follow(target); };
-  animationSub_ = GameEvents::OnCameraMoveAnimation +=
-      [this](engine::Vector3 pos, std::function<void()> callBack) {
+  followSub_ = GameEvents::CenterPointPosition.subscribe(
+      this, [this](engine::Vector3 target) { follow(target); });
+  animationSub_ = GameEvents::OnCameraMoveAnimation.subscribe(
+      this, [this](engine::Vector3 pos, std::function<void()> callBack) {
         showCameraAnimation(pos, std::move(callBack));
-      };
-  callBackSub_ = GameEvents::OnCallBackCamera += [this] { callBackCameraPos(); };
-}
-
-void CameraFollow::OnDestroy() {
-  GameEvents::CenterPointPosition -= followSub_;
-  GameEvents::OnCameraMoveAnimation -= animationSub_;
-  GameEvents::OnCallBackCamera -= callBackSub_;
+      });
+  callBackSub_ = GameEvents::OnCallBackCamera.subscribe(this, [this] { callBackCameraPos(); });
 }
 
 void CameraFollow::follow(const engine::Vector3& target) {
@@ -43,7 +37,7 @@ void CameraFollow::follow(const engine::Vector3& target) {
 void CameraFollow::showCameraAnimation(const engine::Vector3& needShowPos,
                                        std::function<void()> callBack) {
   GameConfig::isCanCameraFollow = false;
-  engine::DOTween::Kill(transform());  // a flight still under way gives way to the new one
+  engine::Tweens::Kill(transform());  // a flight still under way gives way to the new one
   engine::DOMove(transform(), placeOver(needShowPos), MoveTime)
       .SetEase(engine::Ease::InOutSine)
       .OnComplete([this, callBack = std::move(callBack)] {
@@ -65,7 +59,7 @@ void CameraFollow::callBackCameraPos() {
     GameConfig::isCanCameraFollow = true;
     return;
   }
-  engine::DOTween::Kill(transform());
+  engine::Tweens::Kill(transform());
   engine::DOMove(transform(), placeOver(*centre), MoveTime)
       .SetEase(engine::Ease::InOutSine)
       .OnComplete([] { GameConfig::isCanCameraFollow = true; });

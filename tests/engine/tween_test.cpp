@@ -9,16 +9,16 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/tween/DOTween.h"
+#include "engine/tween/Tweens.h"
 
 using engine::Color;
-using engine::DOTween;
 using engine::Ease;
 using engine::Engine;
 using engine::GameObject;
 using engine::Sequence;
 using engine::Transform;
 using engine::Tweener;
+using engine::Tweens;
 using engine::Vector3;
 
 namespace {
@@ -82,9 +82,8 @@ TEST_F(TweenTest, ShortcutsReachTheirExactEndValue) {
 TEST_F(TweenTest, GenericTweensOfFloatAndColour) {
   float f = 2.0f;
   Color c{1, 1, 1, 1};
-  DOTween::To([&] { return f; }, [&](float v) { f = v; }, -3.5f, 0.4f).SetEase(Ease::Linear);
-  DOTween::To([&] { return c; }, [&](const Color& v) { c = v; }, Color{0.2f, 0.4f, 0.6f, 0.0f},
-              0.4f)
+  Tweens::To([&] { return f; }, [&](float v) { f = v; }, -3.5f, 0.4f).SetEase(Ease::Linear);
+  Tweens::To([&] { return c; }, [&](const Color& v) { c = v; }, Color{0.2f, 0.4f, 0.6f, 0.0f}, 0.4f)
       .SetEase(Ease::Linear);
   e.runFrames(8, kDt);  // half way
   EXPECT_NEAR(f, -0.75f, 1e-5f);
@@ -114,7 +113,7 @@ TEST_F(TweenTest, EasingsAtQuarterAndHalfTime) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.ease));
     float v = 0.0f;
-    auto tw = DOTween::To([&] { return v; }, [&](float x) { v = x; }, 1.0f, 1.0f);
+    auto tw = Tweens::To([&] { return v; }, [&](float x) { v = x; }, 1.0f, 1.0f);
     if (c.ease != Ease::Unset) tw.SetEase(c.ease);
     e.runFrames(10, kDt);
     EXPECT_NEAR(v, c.atQuarter, 1e-4f);
@@ -276,7 +275,7 @@ TEST_F(TweenTest, DestroyingTheTargetKillsItsTweens) {
   EXPECT_EQ(completes, 0);
   own.Kill(true);
   EXPECT_EQ(completes, 0);
-  EXPECT_EQ(DOTween::TotalActiveTweens(), 0);
+  EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
 TEST_F(TweenTest, KillByTargetLeavesOtherTargetsRunning) {
@@ -285,13 +284,13 @@ TEST_F(TweenTest, KillByTargetLeavesOtherTargetsRunning) {
   engine::DOLocalMove(a, {1, 0, 0}, 1.0f);
   engine::DOScale(a, 2.0f, 1.0f);
   Tweener other = engine::DOLocalMove(b, {1, 0, 0}, 1.0f);
-  EXPECT_TRUE(DOTween::IsTweening(a));
-  EXPECT_EQ(DOTween::Kill(a, true), 2);
+  EXPECT_TRUE(Tweens::IsTweening(a));
+  EXPECT_EQ(Tweens::Kill(a, true), 2);
   EXPECT_EQ(a->localPosition(), Vector3(1, 0, 0));
   EXPECT_EQ(a->localScale(), Vector3(2.0f));
-  EXPECT_FALSE(DOTween::IsTweening(a));
+  EXPECT_FALSE(Tweens::IsTweening(a));
   EXPECT_TRUE(other.IsActive());
-  EXPECT_EQ(DOTween::KillAll(), 1);
+  EXPECT_EQ(Tweens::KillAll(), 1);
   EXPECT_FALSE(other.IsActive());
 }
 
@@ -304,7 +303,7 @@ TEST_F(TweenTest, SequenceCallbacksFireOnceInTimeOrder) {
     SCOPED_TRACE(frame);
     Transform* t = makeTransform();
     std::string order;
-    Sequence s = DOTween::Sequence();
+    Sequence s = Tweens::Sequence();
     s.InsertCallback(0.3f, [&] { order += 'c'; })
         .InsertCallback(0.1f, [&] { order += 'a'; })
         .Insert(0.05f, engine::DOLocalMove(t, {1, 0, 0}, 0.2f).OnComplete([&] { order += 'T'; }))
@@ -327,7 +326,7 @@ TEST_F(TweenTest, AppendJoinIntervalAndInsertPlaceTweensOnTheTimeline) {
   Transform* c = makeTransform("c");
   Transform* d = makeTransform("d");
   std::string order;
-  Sequence s = DOTween::Sequence()
+  Sequence s = Tweens::Sequence()
                    .Append(engine::DOLocalMove(a, {1, 0, 0}, 1.0f).SetEase(Ease::Linear))
                    .Join(engine::DOScale(b, 2.0f, 0.5f).SetEase(Ease::Linear))
                    .AppendInterval(0.25f)
@@ -365,7 +364,7 @@ TEST_F(TweenTest, SequenceKillWithAndWithoutCompleting) {
     SCOPED_TRACE(c.complete);
     Transform* t = makeTransform();
     std::string calls;
-    Sequence s = DOTween::Sequence()
+    Sequence s = Tweens::Sequence()
                      .InsertCallback(0.1f, [&] { calls += 'a'; })
                      .InsertCallback(0.5f, [&] { calls += 'b'; })
                      .InsertCallback(0.6f, [&] { calls += 'c'; })
@@ -395,7 +394,7 @@ TEST_F(TweenTest, SequenceCallbackMayKillItsOwnSequence) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.complete);
     std::string calls;
-    auto s = std::make_shared<Sequence>(DOTween::Sequence());
+    auto s = std::make_shared<Sequence>(Tweens::Sequence());
     s->InsertCallback(0.1f,
                       [&calls, s, complete = c.complete] {
                         calls += 'a';
@@ -412,7 +411,7 @@ TEST_F(TweenTest, SequenceCallbackMayKillItsOwnSequence) {
 
 TEST_F(TweenTest, CallbackAppendingToItsRunningSequenceExtendsIt) {
   std::string calls;
-  auto s = std::make_shared<Sequence>(DOTween::Sequence());
+  auto s = std::make_shared<Sequence>(Tweens::Sequence());
   s->AppendInterval(0.1f)
       .AppendCallback([&calls, s] {
         calls += 'a';
@@ -429,11 +428,11 @@ TEST_F(TweenTest, CallbackAppendingToItsRunningSequenceExtendsIt) {
 TEST_F(TweenTest, SequenceOnUnscaledTimeAndNestedSequences) {
   Transform* t = makeTransform();
   std::string calls;
-  Sequence inner = DOTween::Sequence()
+  Sequence inner = Tweens::Sequence()
                        .AppendInterval(0.1f)
                        .AppendCallback([&] { calls += 'i'; })
                        .Append(engine::DOLocalMoveY(t, 1.0f, 0.1f));
-  Sequence outer = DOTween::Sequence()
+  Sequence outer = Tweens::Sequence()
                        .AppendCallback([&] { calls += 'o'; })
                        .Append(inner)
                        .AppendCallback([&] { calls += 'e'; })
@@ -451,7 +450,7 @@ TEST_F(TweenTest, SequenceChildWhoseTargetDiesIsDroppedAndTheRestGoesOn) {
   GameObject* go = GameObject::Create("doomed");
   Transform* keep = makeTransform("keep");
   std::string calls;
-  Sequence s = DOTween::Sequence()
+  Sequence s = Tweens::Sequence()
                    .Append(engine::DOLocalMove(go->transform(), {1, 0, 0}, 0.5f).OnKill([&] {
                      calls += 'k';
                    }))
@@ -467,7 +466,7 @@ TEST_F(TweenTest, SequenceChildWhoseTargetDiesIsDroppedAndTheRestGoesOn) {
 
 TEST_F(TweenTest, EmptySequenceCompletesOnItsFirstFrame) {
   int done = 0;
-  Sequence s = DOTween::Sequence().OnComplete([&] { ++done; });
+  Sequence s = Tweens::Sequence().OnComplete([&] { ++done; });
   EXPECT_TRUE(s.IsActive());
   e.runFrames(1, kDt);
   EXPECT_EQ(done, 1);
@@ -483,8 +482,8 @@ TEST_F(TweenTest, MisuseIsLoggedAndHarmless) {
 
   Transform* t = makeTransform();
   Tweener tw = engine::DOLocalMove(t, {1, 0, 0}, 0.5f);
-  Sequence a = DOTween::Sequence().Append(tw);
-  Sequence b = DOTween::Sequence().Append(tw);
+  Sequence a = Tweens::Sequence().Append(tw);
+  Sequence b = Tweens::Sequence().Append(tw);
   EXPECT_TRUE(capture.contains("already in a sequence"));
   b.Append(b);
   EXPECT_TRUE(capture.contains("cannot contain itself"));
@@ -497,7 +496,7 @@ TEST_F(TweenTest, MisuseIsLoggedAndHarmless) {
 
   Tweener started = engine::DOScale(t, 2.0f, 1.0f);
   e.runFrames(1, kDt);
-  DOTween::Sequence().Append(started);
+  Tweens::Sequence().Append(started);
   EXPECT_TRUE(capture.contains("already started"));
   EXPECT_TRUE(started.IsPlaying());
 }
@@ -507,7 +506,7 @@ TEST(TweenLifetime, HandlesOutliveTheEngineAndClosuresHoldingThemAreFreed) {
   int calls = 0;
   {
     Engine e;
-    auto self = std::make_shared<Sequence>(DOTween::Sequence());
+    auto self = std::make_shared<Sequence>(Tweens::Sequence());
     self->AppendInterval(10.0f).OnComplete([self, &calls] { ++calls; }).OnKill([self, &calls] {
       ++calls;
     });

@@ -54,7 +54,7 @@ class Tween {
   void setOnStart(std::function<void()> fn);
 
   friend class Sequence;
-  friend class DOTween;
+  friend class Tweens;
   std::shared_ptr<detail::TweenCore> core_;
 };
 
@@ -77,7 +77,7 @@ class TweenSettings : public Tween {
     setUpdate(unscaled);
     return self();
   }
-  // The object the tween works on: DOTween::Kill(target) finds the tween by it, and the
+  // The object the tween works on: Tweens::Kill(target) finds the tween by it, and the
   // tween is killed when the target is destroyed.
   Self& SetTarget(Object* target) {
     setTarget(target);
@@ -117,7 +117,7 @@ class Tweener : public TweenSettings<Tweener> {
   }
 
  private:
-  friend class DOTween;
+  friend class Tweens;
   explicit Tweener(std::shared_ptr<detail::TweenCore> core) : TweenSettings(std::move(core)) {}
 };
 
@@ -144,7 +144,7 @@ class Sequence : public TweenSettings<Sequence> {
   Sequence& InsertCallback(float atTime, std::function<void()> fn);
 
  private:
-  friend class DOTween;
+  friend class Tweens;
   explicit Sequence(std::shared_ptr<detail::TweenCore> core) : TweenSettings(std::move(core)) {}
 };
 

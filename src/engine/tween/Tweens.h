@@ -12,7 +12,7 @@ class Transform;
 
 // Entry points of the tween library. Tweens run in the current Engine's update phase, on
 // game time unless SetUpdate(true). Every tween without SetEase uses kDefaultEase (OutQuad).
-class DOTween {
+class Tweens {
  public:
   // An empty sequence to fill with Append/Insert/Join/...; it starts on the next frame.
   static engine::Sequence Sequence();
@@ -31,7 +31,7 @@ class DOTween {
   static int Kill(const Object* target, bool complete = false);
   static int KillAll(bool complete = false);
   static bool IsTweening(const Object* target);
-  static int TotalActiveTweens();
+  static int ActiveCount();
 };
 
 // Moves of a Transform; the Transform is the tween's target.

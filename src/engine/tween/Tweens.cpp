@@ -1,4 +1,4 @@
-#include "engine/tween/DOTween.h"
+#include "engine/tween/Tweens.h"
 
 #include <cmath>
 
@@ -34,14 +34,14 @@ struct TweenFactory {
 };
 }  // namespace
 
-engine::Sequence DOTween::Sequence() {
+engine::Sequence Tweens::Sequence() {
   return engine::Sequence(tweens().create(detail::TweenCore::Kind::Sequence));
 }
 
-Tweener DOTween::To(std::function<float()> getter, std::function<void(float)> setter,
-                    float endValue, float duration) {
+Tweener Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float endValue,
+                   float duration) {
   if (!getter || !setter) {
-    Log::Error("DOTween.To: getter and setter are required");
+    Log::Error("Tweens.To: getter and setter are required");
     return {};
   }
   return Tweener(TweenFactory::make(
@@ -49,10 +49,10 @@ Tweener DOTween::To(std::function<float()> getter, std::function<void(float)> se
       [s = std::move(setter)](const Vector4& v) { s(v.x); }, Vector4(endValue, 0, 0, 0), duration));
 }
 
-Tweener DOTween::To(std::function<Vector3()> getter, std::function<void(const Vector3&)> setter,
-                    const Vector3& endValue, float duration) {
+Tweener Tweens::To(std::function<Vector3()> getter, std::function<void(const Vector3&)> setter,
+                   const Vector3& endValue, float duration) {
   if (!getter || !setter) {
-    Log::Error("DOTween.To: getter and setter are required");
+    Log::Error("Tweens.To: getter and setter are required");
     return {};
   }
   return Tweener(TweenFactory::make(
@@ -61,10 +61,10 @@ Tweener DOTween::To(std::function<Vector3()> getter, std::function<void(const Ve
       duration));
 }
 
-Tweener DOTween::To(std::function<Color()> getter, std::function<void(const Color&)> setter,
-                    const Color& endValue, float duration) {
+Tweener Tweens::To(std::function<Color()> getter, std::function<void(const Color&)> setter,
+                   const Color& endValue, float duration) {
   if (!getter || !setter) {
-    Log::Error("DOTween.To: getter and setter are required");
+    Log::Error("Tweens.To: getter and setter are required");
     return {};
   }
   return Tweener(TweenFactory::make(
@@ -79,19 +79,19 @@ Tweener DOTween::To(std::function<Color()> getter, std::function<void(const Colo
       Vector4(endValue.r, endValue.g, endValue.b, endValue.a), duration));
 }
 
-int DOTween::Kill(const Object* target, bool complete) {
+int Tweens::Kill(const Object* target, bool complete) {
   return tweens().killTarget(target, complete);
 }
 
-int DOTween::KillAll(bool complete) {
+int Tweens::KillAll(bool complete) {
   return tweens().killAll(complete);
 }
 
-bool DOTween::IsTweening(const Object* target) {
+bool Tweens::IsTweening(const Object* target) {
   return tweens().isTweening(target);
 }
 
-int DOTween::TotalActiveTweens() {
+int Tweens::ActiveCount() {
   return tweens().activeCount();
 }
 
@@ -107,46 +107,46 @@ bool checkTransform(const Transform* t, const char* what) {
 
 Tweener DOMove(Transform* t, const Vector3& endValue, float duration) {
   if (!checkTransform(t, "DOMove")) return {};
-  return DOTween::To([t] { return t->position(); }, [t](const Vector3& p) { t->setPosition(p); },
-                     endValue, duration)
+  return Tweens::To([t] { return t->position(); }, [t](const Vector3& p) { t->setPosition(p); },
+                    endValue, duration)
       .SetTarget(t);
 }
 
 Tweener DOLocalMove(Transform* t, const Vector3& endValue, float duration) {
   if (!checkTransform(t, "DOLocalMove")) return {};
-  return DOTween::To([t] { return t->localPosition(); },
-                     [t](const Vector3& p) { t->setLocalPosition(p); }, endValue, duration)
+  return Tweens::To([t] { return t->localPosition(); },
+                    [t](const Vector3& p) { t->setLocalPosition(p); }, endValue, duration)
       .SetTarget(t);
 }
 
 Tweener DOLocalMoveX(Transform* t, float endValue, float duration) {
   if (!checkTransform(t, "DOLocalMoveX")) return {};
-  return DOTween::To([t] { return t->localPosition().x; },
-                     [t](float x) {
-                       Vector3 p = t->localPosition();
-                       p.x = x;
-                       t->setLocalPosition(p);
-                     },
-                     endValue, duration)
+  return Tweens::To([t] { return t->localPosition().x; },
+                    [t](float x) {
+                      Vector3 p = t->localPosition();
+                      p.x = x;
+                      t->setLocalPosition(p);
+                    },
+                    endValue, duration)
       .SetTarget(t);
 }
 
 Tweener DOLocalMoveY(Transform* t, float endValue, float duration) {
   if (!checkTransform(t, "DOLocalMoveY")) return {};
-  return DOTween::To([t] { return t->localPosition().y; },
-                     [t](float y) {
-                       Vector3 p = t->localPosition();
-                       p.y = y;
-                       t->setLocalPosition(p);
-                     },
-                     endValue, duration)
+  return Tweens::To([t] { return t->localPosition().y; },
+                    [t](float y) {
+                      Vector3 p = t->localPosition();
+                      p.y = y;
+                      t->setLocalPosition(p);
+                    },
+                    endValue, duration)
       .SetTarget(t);
 }
 
 Tweener DOScale(Transform* t, const Vector3& endValue, float duration) {
   if (!checkTransform(t, "DOScale")) return {};
-  return DOTween::To([t] { return t->localScale(); },
-                     [t](const Vector3& s) { t->setLocalScale(s); }, endValue, duration)
+  return Tweens::To([t] { return t->localScale(); }, [t](const Vector3& s) { t->setLocalScale(s); },
+                    endValue, duration)
       .SetTarget(t);
 }
 
@@ -156,25 +156,25 @@ Tweener DOScale(Transform* t, float endValue, float duration) {
 
 Tweener DOScaleX(Transform* t, float endValue, float duration) {
   if (!checkTransform(t, "DOScaleX")) return {};
-  return DOTween::To([t] { return t->localScale().x; },
-                     [t](float x) {
-                       Vector3 s = t->localScale();
-                       s.x = x;
-                       t->setLocalScale(s);
-                     },
-                     endValue, duration)
+  return Tweens::To([t] { return t->localScale().x; },
+                    [t](float x) {
+                      Vector3 s = t->localScale();
+                      s.x = x;
+                      t->setLocalScale(s);
+                    },
+                    endValue, duration)
       .SetTarget(t);
 }
 
 Tweener DOScaleY(Transform* t, float endValue, float duration) {
   if (!checkTransform(t, "DOScaleY")) return {};
-  return DOTween::To([t] { return t->localScale().y; },
-                     [t](float y) {
-                       Vector3 s = t->localScale();
-                       s.y = y;
-                       t->setLocalScale(s);
-                     },
-                     endValue, duration)
+  return Tweens::To([t] { return t->localScale().y; },
+                    [t](float y) {
+                      Vector3 s = t->localScale();
+                      s.y = y;
+                      t->setLocalScale(s);
+                    },
+                    endValue, duration)
       .SetTarget(t);
 }
 

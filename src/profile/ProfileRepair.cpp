@@ -38,36 +38,45 @@ UDData newProfileFields() {
 // Deliberate: the stored record is checked field by field instead of being taken as it is.
 void clampFields(UDData& d, std::vector<std::string>& notes) {
   const int kMax = INT_MAX;
-  clampInt("gold", d.gold, 0, kMax, notes);
-  clampInt("gem", d.gem, 0, kMax, notes);
-  clampInt("getGoldTotal", d.getGoldTotal, 0, kMax, notes);
-  // Its upper bound is a hub setting that may not be known yet when the profile loads.
-  clampInt("dailyIncomeGold", d.dailyIncomeGold, 0, kMax, notes);
-  clampInt("level", d.level, 1, kMax, notes);
-  clampInt("experience", d.experience, 0, kMax, notes);
-  // Map ids start at 4001; 0 or less in mapId means "the highest map" and is kept.
-  clampInt("maxLevel", d.maxLevel, 4001, kMax, notes);
+  struct Rule {
+    const char* field;
+    int UDData::*member;
+    int low;
+    int high;
+  };
+  // Map ids start at 4001; 0 or less in mapId means "the highest map" and is kept. The upper
+  // bound of dailyIncomeGold is a hub setting that may not be known yet when the profile loads.
+  static const Rule rules[] = {
+      {"gold", &UDData::gold, 0, kMax},
+      {"gem", &UDData::gem, 0, kMax},
+      {"getGoldTotal", &UDData::getGoldTotal, 0, kMax},
+      {"dailyIncomeGold", &UDData::dailyIncomeGold, 0, kMax},
+      {"level", &UDData::level, 1, kMax},
+      {"experience", &UDData::experience, 0, kMax},
+      {"maxLevel", &UDData::maxLevel, 4001, kMax},
+      {"offLineTime", &UDData::offLineTime, 0, kMax},
+      {"doubleGoldBuffEndTime", &UDData::doubleGoldBuffEndTime, 0, kMax},
+      {"offlineGainTime", &UDData::offlineGainTime, 0, kMax},
+      {"offlineGainSurplus", &UDData::offlineGainSurplus, 0, kMax},
+      {"incomeTime", &UDData::incomeTime, 0, kMax},
+      {"diamondAdState", &UDData::diamondAdState, 0, kMax},
+      {"isSignInDay", &UDData::isSignInDay, 0, kMax},
+      {"signInDays", &UDData::signInDays, 0, kMax},
+      {"userLoginTime", &UDData::userLoginTime, 0, kMax},
+      {"watchADTimes", &UDData::watchADTimes, 0, kMax},
+      {"supplyDataNum", &UDData::supplyDataNum, 0, kMax},
+      {"offlineGainAwardRate", &UDData::offlineGainAwardRate, 0, 3},
+      {"maxScore", &UDData::maxScore, 0, kMax},
+      {"killBossNum", &UDData::killBossNum, 0, kMax},
+      {"passesGamelevels", &UDData::passesGamelevels, 0, kMax},
+      {"hostagesRescued", &UDData::hostagesRescued, 0, kMax},
+      {"characterDeaths", &UDData::characterDeaths, 0, kMax},
+  };
+  for (const Rule& rule : rules) clampInt(rule.field, d.*rule.member, rule.low, rule.high, notes);
   if (!std::isfinite(d.onlineTime) || d.onlineTime < 0) {
     notes.push_back("onlineTime: " + std::to_string(d.onlineTime) + " is out of range; set to 0");
     d.onlineTime = 0;
   }
-  clampInt("offLineTime", d.offLineTime, 0, kMax, notes);
-  clampInt("doubleGoldBuffEndTime", d.doubleGoldBuffEndTime, 0, kMax, notes);
-  clampInt("offlineGainTime", d.offlineGainTime, 0, kMax, notes);
-  clampInt("offlineGainSurplus", d.offlineGainSurplus, 0, kMax, notes);
-  clampInt("incomeTime", d.incomeTime, 0, kMax, notes);
-  clampInt("diamondAdState", d.diamondAdState, 0, kMax, notes);
-  clampInt("isSignInDay", d.isSignInDay, 0, kMax, notes);
-  clampInt("signInDays", d.signInDays, 0, kMax, notes);
-  clampInt("userLoginTime", d.userLoginTime, 0, kMax, notes);
-  clampInt("watchADTimes", d.watchADTimes, 0, kMax, notes);
-  clampInt("supplyDataNum", d.supplyDataNum, 0, kMax, notes);
-  clampInt("offlineGainAwardRate", d.offlineGainAwardRate, 0, 3, notes);
-  clampInt("maxScore", d.maxScore, 0, kMax, notes);
-  clampInt("killBossNum", d.killBossNum, 0, kMax, notes);
-  clampInt("passesGamelevels", d.passesGamelevels, 0, kMax, notes);
-  clampInt("hostagesRescued", d.hostagesRescued, 0, kMax, notes);
-  clampInt("characterDeaths", d.characterDeaths, 0, kMax, notes);
   for (UDKeyValue& entry : d.valueList) {
     const std::string field = "valueList." + entry.key;
     if (startsWith(entry.key, "RoleLevel_"))

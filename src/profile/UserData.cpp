@@ -146,15 +146,9 @@ void UserData::keepBackup(const std::string& storedText) {
 }
 
 void UserData::createNewProfile() {
-  _udData = UDData();
+  // The new record's fields, then the first family, as a first start has them.
+  _udData = ProfileRepair::newProfileFields();
   unlockRoleByType(1001, 1001);
-  _udData.maxLevel = 4001;
-  _udData.mapId = 4001;
-  _udData.level = 1;
-  _udData.offlineGainAwardRate = 1;
-  _udData.gold = 0;
-  _udData.gem = 5;
-  _udData.dailyIncomeGold = 0;
 }
 
 void UserData::buildIndex() {

@@ -5,7 +5,7 @@
 
 #include "app/DevCommands.h"
 #include "app/GameApp.h"
-#include "data/DataChecker.h"
+#include "compose/DataChecker.h"
 #include "engine/prefs/DataFolder.h"
 
 int main(int argc, char** argv) {

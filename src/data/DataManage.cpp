@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "data/TextFormat.h"
+#include "frame/TextFormat.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include "data/DataManage.h"
 #include "data/Formula.h"
 #include "data/Records.h"
-#include "data/TextFormat.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "frame/GameConfig.h"
 #include "frame/GameEvents.h"
+#include "frame/TextFormat.h"
 #include "frame/Utils.h"
 #include "profile/DataStorageHelper.h"
 

@@ -3,8 +3,8 @@
 #include "data/Formula.h"
 #include "data/ListField.h"
 #include "data/Records.h"
-#include "data/TextFormat.h"
 #include "engine/core/Log.h"
+#include "frame/TextFormat.h"
 
 TEST(TextFormat, CompositeItems) {
   struct Case {

@@ -53,7 +53,8 @@ class ProfileTest : public FrameTest {
 
 TEST_F(ProfileTest, NewProfileDefaults) {
   int roleLevelEvents = 0;
-  GameEvents::OnRoleLevelChange += [&](int id) { roleLevelEvents += id == 1001; };
+  auto sub =
+      GameEvents::OnRoleLevelChange.subscribe([&](int id) { roleLevelEvents += id == 1001; });
   UserData* ud = UserData::Manage();
   EXPECT_EQ(ud->gem(), 5);
   EXPECT_EQ(ud->gold(), 0);
@@ -72,7 +73,7 @@ TEST_F(ProfileTest, NewProfileDefaults) {
 TEST_F(ProfileTest, PropertySideEffects) {
   UserData* ud = UserData::Manage();
   std::vector<int> goldSeen;
-  ud->OnGoldChange += [&](int g) { goldSeen.push_back(g); };
+  auto sub = ud->OnGoldChange.subscribe([&](int g) { goldSeen.push_back(g); });
   ud->gold(100);
   ud->gold(50);
   EXPECT_EQ(ud->getGoldTotal(), 100);
@@ -112,7 +113,8 @@ TEST_F(ProfileTest, PropertySideEffects) {
 TEST_F(ProfileTest, ExperienceLevelsUpOnlyPastTheRequirement) {
   UserData* ud = UserData::Manage();
   std::vector<std::string> progress;
-  ud->OnEmpiricalProgresChange += [&](const std::string& p) { progress.push_back(p); };
+  auto sub =
+      ud->OnEmpiricalProgresChange.subscribe([&](const std::string& p) { progress.push_back(p); });
   ud->exp(10);
   EXPECT_EQ(ud->level(), 1);
   ud->exp(11);
@@ -144,7 +146,7 @@ TEST_F(ProfileTest, KeyedValues) {
   EXPECT_EQ(ud->getRoleCombatByType(1002), 0) << "unknown role record";
 
   int cardEvents = 0;
-  ud->OnSkillCardChange += [&](int id) { cardEvents += id == 2005; };
+  auto sub = ud->OnSkillCardChange.subscribe([&](int id) { cardEvents += id == 2005; });
   ud->saveSkillCardById(2005, 3);
   ud->saveSkillCardById(2005, -1);
   EXPECT_EQ(ud->getSkillCardById(2005), 2);

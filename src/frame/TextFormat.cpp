@@ -1,4 +1,4 @@
-#include "data/TextFormat.h"
+#include "frame/TextFormat.h"
 
 #include <algorithm>
 #include <cmath>

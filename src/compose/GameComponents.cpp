@@ -1,10 +1,10 @@
-#include "frame/GameComponents.h"
+#include "compose/GameComponents.h"
 
 #include "battle/CameraFollow.h"
 #include "battle/MapPointEditor.h"
 #include "battle/TransparentControl.h"
+#include "compose/Loading.h"
 #include "engine/assets/ComponentRegistry.h"
-#include "frame/Loading.h"
 
 void registerGameComponents() {
   using engine::ComponentRegistry;

@@ -1,4 +1,4 @@
-#include "data/DataChecker.h"
+#include "compose/DataChecker.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -38,3 +38,8 @@ find_package(harfbuzz CONFIG REQUIRED)
 pkg_check_modules(LIBTHAI REQUIRED IMPORTED_TARGET libthai)
 add_library(kr_text INTERFACE)
 target_link_libraries(kr_text INTERFACE Freetype::Freetype harfbuzz::harfbuzz PkgConfig::LIBTHAI)
+
+# stb: the Debian library holds the implementations (image loading and writing).
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+add_library(kr_stb INTERFACE)
+target_link_libraries(kr_stb INTERFACE PkgConfig::STB)

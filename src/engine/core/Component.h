@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -89,6 +90,20 @@ class Component : public Object {
   virtual void OnTriggerExit(Collider*) {}
   virtual void OnCollisionEnter(const Collision&) {}
 
+  // Which physics callbacks the component's type overrides, found where the type is known
+  // (AddComponent<T>, the component registry); physics skips components without them.
+  // Components made any other way count as having both.
+  enum PhysicsHookBits : unsigned { kTriggerHooks = 1, kCollisionHooks = 2 };
+  unsigned physicsHooks() const { return physicsHooks_; }
+  template <typename T>
+  static constexpr unsigned physicsHooksOf();
+  template <typename T>
+  void takePhysicsHooksOf() {
+    physicsHooks_ = physicsHooksOf<T>();
+  }
+  // Destroy() was called on it (or its object); it goes at the end of the frame.
+  bool destroyQueued() const { return destroyQueued_; }
+
   // The per-frame hooks a component gets are the ones its class overrides; the frame walks
   // a component in a phase only while it is started, active and enabled.
   enum HookBits : unsigned { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
@@ -100,13 +115,14 @@ class Component : public Object {
            (detail::KeepsLateUpdate<T> ? 0u : kLateUpdate);
   }
   unsigned frameHooks() const { return hooks_; }
-  // A component of type T that knows its hooks; AddComponent<T> and the component registry
-  // make theirs this way. One made otherwise (a plain make_unique handed to AddComponent)
-  // is walked in all three phases.
+  // A component of type T that knows its frame and physics hooks; AddComponent<T> and the
+  // component registry make theirs this way. One made otherwise (a plain make_unique handed
+  // to AddComponent) is walked in all three phases.
   template <typename T, typename... Args>
   static std::unique_ptr<T> Make(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     static_cast<Component&>(*c).hooks_ = hooksOf<T>();
+    c->template takePhysicsHooksOf<T>();
     return c;
   }
 
@@ -130,7 +146,20 @@ class Component : public Object {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool destroyQueued_ = false;
+  unsigned physicsHooks_ = kTriggerHooks | kCollisionHooks;
 };
+
+template <typename T>
+constexpr unsigned Component::physicsHooksOf() {
+  // &T::f names Component::f unless T or a base between overrides it.
+  using Trigger = void (Component::*)(Collider*);
+  const bool trigger = !std::is_same_v<decltype(&T::OnTriggerEnter), Trigger> ||
+                       !std::is_same_v<decltype(&T::OnTriggerStay), Trigger> ||
+                       !std::is_same_v<decltype(&T::OnTriggerExit), Trigger>;
+  const bool collision =
+      !std::is_same_v<decltype(&T::OnCollisionEnter), void (Component::*)(const Collision&)>;
+  return (trigger ? kTriggerHooks : 0u) | (collision ? kCollisionHooks : 0u);
+}
 
 }  // namespace engine
 

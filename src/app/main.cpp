@@ -5,7 +5,9 @@
 
 #include "app/DevCommands.h"
 #include "app/GameApp.h"
+#include "app/Screenshot.h"
 #include "compose/DataChecker.h"
+#include "engine/backend/sdl/SdlWindow.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "profile/UserData.h"
@@ -31,6 +33,14 @@ int main(int argc, char** argv) {
   auto* addGold = dev->add_subcommand("add-gold", "Add gold to the profile");
   addGold->add_option("amount", goldAmount, "Gold to add")->required();
 
+  app::ScreenshotOptions shot;
+  std::string shotSize;
+  cli.add_option("--screenshot", shot.file,
+                 "Render offscreen (no display needed) and write a PNG to FILE");
+  cli.add_option("--size", shotSize, "Screenshot size WxH (default 720x1280)");
+  cli.add_option("--map", options.mapId, "Map to show (default 1)");
+  cli.add_option("--window", shot.window, "Window to open before the screenshot");
+
   bool checkData = false;
   std::string assetsDir;
   cli.add_flag("--check-data", checkData,
@@ -51,7 +61,20 @@ int main(int argc, char** argv) {
     std::printf("kettlerun %s\n", KR_VERSION);
     return 0;
   }
-  if (!options.dataDir.empty()) engine::DataFolder::set(options.dataDir);
+  if (!options.dataDir.empty())
+    engine::DataFolder::set(options.dataDir);
+  else if (const std::string pref = engine::sdl::SdlWindow::prefPath(); !pref.empty())
+    engine::DataFolder::setPlatformDefault(pref);
+  if (!shot.file.empty()) {
+    if (!shotSize.empty() && !app::parseSize(shotSize, shot.width, shot.height)) {
+      std::fprintf(stderr, "kettlerun: --size wants WxH, for example 720x1280\n");
+      return 2;
+    }
+    if (cli.count("--frames")) shot.frames = options.frames;
+    shot.seed = options.seed;
+    shot.mapId = options.mapId;
+    return app::runScreenshot(shot);
+  }
   const bool devCommand = *dump || *erase || *addGold;
   if (!*erase) {
     // Deliberate: a profile key that cannot encrypt is refused before anything is read or

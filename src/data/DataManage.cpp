@@ -59,6 +59,11 @@ void DataManage::logParseFailure(const std::string& tablePath, const std::string
   engine::Log::Error(tablePath, "解析失败！   ", message);
 }
 
+void DataManage::logCellProblems(const std::string& tablePath,
+                                 const engine::JsonReadIssues& issues) {
+  for (const std::string& line : issues.problems) engine::Log::Warning(tablePath, ": ", line);
+}
+
 void DataManage::logMissing(const std::string& type, int modelId) {
   engine::Log::Info(formatText("没有找到 {0:s} {1:d} 的数据", type, modelId));
 }

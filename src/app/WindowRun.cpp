@@ -12,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/UISystem.h"
 
 namespace app {
 namespace {
@@ -36,14 +37,12 @@ class WindowBackend : public engine::RenderBackend {
   engine::gl::GlRenderer& renderer_;
 };
 
-// The mouse is the touch screen.
+// The mouse is the touch screen: its one pointer goes to the UI's event system.
 class PointerInput : public engine::sdl::InputSink {
  public:
-  void pointerDown(engine::Vector2 p) override {
-    engine::Log::Debug("pointer down ", p.x, ",", p.y);
-  }
-  void pointerMove(engine::Vector2) override {}
-  void pointerUp(engine::Vector2 p) override { engine::Log::Debug("pointer up ", p.x, ",", p.y); }
+  void pointerDown(engine::Vector2 p) override { engine::UISystem::get().pointerDown(p); }
+  void pointerMove(engine::Vector2 p) override { engine::UISystem::get().pointerMove(p); }
+  void pointerUp(engine::Vector2 p) override { engine::UISystem::get().pointerUp(p); }
 };
 
 }  // namespace

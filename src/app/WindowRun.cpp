@@ -5,6 +5,8 @@
 
 #include "app/MapScene.h"
 #include "compose/GameComponents.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/backend/audio/MixerAudio.h"
 #include "engine/backend/gl/GlRenderer.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/core/Engine.h"
@@ -64,6 +66,11 @@ int runWindow(const Options& options) {
     engine::Engine world;
     engine::Random::global().reseed(options.seed);
     engine::Application::setTargetFrameRate(40);
+    std::string audioWhy;
+    if (auto mixer = engine::audio::MixerAudio::open(&audioWhy))
+      engine::AudioSystem::get().setBackend(std::move(mixer));
+    else
+      engine::Log::Warning("no sound device (", audioWhy, "); playing silent");
     auto& render = engine::RenderSystem::get();
     render.setBackend(std::make_unique<WindowBackend>(*window, renderer));
     auto onBack = engine::Application::backPressed().subscribe([] { engine::Application::Quit(); });

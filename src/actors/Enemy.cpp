@@ -38,7 +38,12 @@ float Enemy::getInjuryRate() const {
 void Enemy::SetActive(bool value) {
   if (_collider) _collider->setEnabled(value);
   if (_rigidbody) _rigidbody->setIsKinematic(!value);
-  if (navMeshAgent) navMeshAgent->setEnabled(value);
+  if (navMeshAgent) {
+    navMeshAgent->setEnabled(value);
+    // Deliberate: an enemy that died or was cleared mid-attack comes back from the pool walking;
+    // the stop of its last attack does not outlive it.
+    if (value) navMeshAgent->setIsStopped(false);
+  }
   isCanSelected = value;
   Actor::SetActive(value);
 }
@@ -84,7 +89,9 @@ void Enemy::finishActionCallBack(int aid) {
     _isActtacking = false;
   } else if (aid == ActorAction::Attack) {
     _isActtacking = false;
-    if (navMeshAgent && navMeshAgent->enabled()) navMeshAgent->setIsStopped(false);
+    // Deliberate: the stop of the attack ends with it even while the agent is off (stone, a
+    // skill), so the enemy does not stand for good once the agent comes back.
+    if (navMeshAgent) navMeshAgent->setIsStopped(false);
   }
 }
 

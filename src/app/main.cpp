@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/Autoplay.h"
 #include "app/DevCommands.h"
 #include "app/GameApp.h"
 #include "data/DataChecker.h"
@@ -20,6 +21,15 @@ int main(int argc, char** argv) {
                  "Folder of the stored preferences (default: the platform's, or "
                  "KETTLERUN_DATA_DIR)");
   cli.add_option("--seed", options.seed, "Seed of the random generator");
+  bool autoplay = false;
+  app::AutoplayOptions play;
+  cli.add_flag("--autoplay", autoplay,
+               "Headless: a bot plays battles through the joystick and reports each one");
+  cli.add_option("--map", play.mapId, "Autoplay: map id (default: the profile's current map)")
+      ->check(CLI::NonNegativeNumber);
+  cli.add_option("--battles", play.battles, "Autoplay: number of battles")
+      ->check(CLI::PositiveNumber);
+  cli.add_option("--report", play.reportFile, "Autoplay: write the battles as a JSON array here");
 
   auto* dev = cli.add_subcommand("dev", "Developer tools on the stored data");
   dev->require_subcommand(1);
@@ -48,6 +58,12 @@ int main(int argc, char** argv) {
   if (showVersion) {
     std::printf("kettlerun %s\n", KR_VERSION);
     return 0;
+  }
+  if (autoplay) {
+    if (!options.headless) std::fprintf(stderr, "kettlerun: --autoplay runs headless\n");
+    play.seed = options.seed;
+    play.dataDir = options.dataDir;
+    return app::runAutoplay(play);
   }
   if (!options.dataDir.empty()) engine::DataFolder::set(options.dataDir);
   if (*dump) return app::dev::profileDump();

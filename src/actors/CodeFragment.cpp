@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "frame/GameConfig.h"
 #include "frame/ObjectPool.h"
+#include "frame/PoolLoader.h"
 #include "frame/Res.h"
 
 Actor* CodeFragment::getNearestTargetByTag(const std::string& attackTag,
@@ -38,26 +39,13 @@ std::vector<Actor*> CodeFragment::getTargets_SortByDis(const std::string& attack
 
 engine::Transform* CodeFragment::BulletsParent() {
   static engine::Ref<engine::Transform> cached;
-  if (!cached)
-    if (engine::GameObject* root = engine::GameObject::Find("GameScenes"))
-      cached = root->transform()->Find("Bullets");
+  if (!cached) cached = findGameScenesChild("Bullets");
   return cached.get();
 }
 
 PoolItem* CodeFragment::BulletLoader(const std::string& type) {
-  auto tmpl = Res::getBullet(type);
-  if (!tmpl) {
-    engine::Log::Error("没有找到 Bullet ", type, " 的模板");
-    return nullptr;
-  }
-  engine::GameObject* go = engine::Instantiate(tmpl);
-  if (!go) return nullptr;
-  go->setName(type);
-  Bullet* bullet = go->GetComponent<Bullet>();
-  if (!bullet) {
-    engine::Log::Error("模板 Bullet/", type, " 没有 Bullet");
-    engine::GameObject::Destroy(go);
-  }
+  Bullet* bullet = instantiatePoolItem<Bullet>(Res::getBullet(type), "Bullet", type);
+  if (bullet) bullet->gameObject()->setName(type);
   return bullet;
 }
 

@@ -28,6 +28,7 @@
 #include "frame/GameConfig.h"
 #include "frame/GameEvents.h"
 #include "frame/Loading.h"
+#include "frame/PoolLoader.h"
 #include "profile/UserData.h"
 
 namespace app {
@@ -57,8 +58,7 @@ nlohmann::json toJsonObject(const BattleReport& r) {
 }
 
 int activeBullets() {
-  engine::GameObject* root = engine::GameObject::Find("GameScenes");
-  engine::Transform* bullets = root ? root->transform()->Find("Bullets") : nullptr;
+  engine::Transform* bullets = findGameScenesChild("Bullets");
   if (!bullets) return 0;
   int n = 0;
   for (engine::Transform* t : bullets->children())

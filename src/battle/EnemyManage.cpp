@@ -4,6 +4,7 @@
 
 #include "actors/EffectsManager.h"
 #include "actors/Enemy.h"
+#include "actors/TargetQuery.h"
 #include "battle/BattleData.h"
 #include "battle/MapManage.h"
 #include "battle/RoleManage.h"
@@ -16,15 +17,11 @@
 #include "frame/GameConfig.h"
 #include "frame/GameEvents.h"
 #include "frame/ObjectPool.h"
+#include "frame/PoolLoader.h"
 #include "frame/Res.h"
 #include "frame/Utils.h"
 
-namespace {
-float groundDistSq(const engine::Vector3& a, const engine::Vector3& b) {
-  const float dx = a.x - b.x, dz = a.z - b.z;
-  return dx * dx + dz * dz;
-}
-}  // namespace
+using TargetQuery::groundDistSq;
 
 void EnemyManage::Awake() {
   parentTransform();
@@ -43,8 +40,7 @@ void EnemyManage::OnDestroy() {
 
 engine::Transform* EnemyManage::parentTransform() {
   if (!parent)
-    if (engine::GameObject* root = engine::GameObject::Find("GameScenes"))
-      if (engine::Transform* t = root->transform()->Find("Enemys")) parent = t->gameObject();
+    if (engine::Transform* t = findGameScenesChild("Enemys")) parent = t->gameObject();
   return parent ? parent->transform() : nullptr;
 }
 
@@ -139,18 +135,7 @@ engine::Routine EnemyManage::spawnBoss(int bossId, engine::Vector3 position) {
 }
 
 PoolItem* EnemyManage::enemyLoader(const std::string& model) {
-  auto tmpl = Res::getEnemy(model);
-  if (!tmpl) {
-    engine::Log::Error("没有找到 Enemy ", model, " 的模板");
-    return nullptr;
-  }
-  engine::GameObject* go = engine::Instantiate(tmpl);
-  Enemy* enemy = go ? go->GetComponent<Enemy>() : nullptr;
-  if (!enemy) {
-    engine::Log::Error("模板 Enemy_", model, " 没有 Enemy");
-    if (go) engine::GameObject::Destroy(go);
-  }
-  return enemy;
+  return instantiatePoolItem<Enemy>(Res::getEnemy(model), "Enemy", model);
 }
 
 Enemy* EnemyManage::createEnemy(int tmp, const engine::Vector3& bp) {
@@ -216,29 +201,9 @@ std::vector<Actor*> EnemyManage::findAllEnemys() const {
 }
 
 Enemy* EnemyManage::findNearestEnemy(const engine::Vector3& sp, float maxDis) const {
-  Enemy* best = nullptr;
-  float bound = maxDis;
-  for (const auto& e : controlEnemys) {
-    Enemy* enemy = e.get();
-    if (!enemy || !enemy->isCanSelected) continue;
-    const float d = groundDistSq(enemy->transform()->position(), sp);
-    if (d < bound) {
-      bound = d;
-      best = enemy;
-    }
-  }
-  return best;
+  return TargetQuery::nearest(controlEnemys, sp, maxDis);
 }
 
 std::vector<Enemy*> EnemyManage::getAllEnemy_SortByDis(const engine::Vector3& sp) const {
-  std::vector<Enemy*> out;
-  for (const auto& e : controlEnemys)
-    if (Enemy* enemy = e.get()) out.push_back(enemy);
-  std::stable_sort(out.begin(), out.end(), [&sp](Enemy* x, Enemy* y) {
-    if (x->isCanSelected != y->isCanSelected) return x->isCanSelected;
-    if (!x->isCanSelected) return false;
-    return groundDistSq(x->transform()->position(), sp) <
-           groundDistSq(y->transform()->position(), sp);
-  });
-  return out;
+  return TargetQuery::sortedByDistance(controlEnemys, sp);
 }

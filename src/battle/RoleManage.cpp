@@ -4,6 +4,7 @@
 
 #include "actors/ActorAction.h"
 #include "actors/Role.h"
+#include "actors/TargetQuery.h"
 #include "battle/BattleData.h"
 #include "battle/CameraFollow.h"
 #include "battle/JoyStick.h"
@@ -21,17 +22,11 @@
 #include "frame/GameConfig.h"
 #include "frame/GameEvents.h"
 #include "frame/ObjectPool.h"
+#include "frame/PoolLoader.h"
 #include "frame/Res.h"
 #include "frame/Utils.h"
 #include "profile/UserData.h"
 #include "services/Analytics.h"
-
-namespace {
-float groundDistSq(const engine::Vector3& a, const engine::Vector3& b) {
-  const float dx = a.x - b.x, dz = a.z - b.z;
-  return dx * dx + dz * dz;
-}
-}  // namespace
 
 void RoleManage::Awake() {
   roleParent();
@@ -60,8 +55,7 @@ void RoleManage::OnDestroy() {
 
 engine::Transform* RoleManage::roleParent() {
   if (!_roleParent)
-    if (engine::GameObject* root = engine::GameObject::Find("GameScenes"))
-      if (engine::Transform* t = root->transform()->Find("Roles")) _roleParent = t->gameObject();
+    if (engine::Transform* t = findGameScenesChild("Roles")) _roleParent = t->gameObject();
   return _roleParent ? _roleParent->transform() : nullptr;
 }
 
@@ -105,18 +99,7 @@ void RoleManage::clear() {
 }
 
 PoolItem* RoleManage::roleLoader(const std::string& model) {
-  auto tmpl = Res::getRole(model);
-  if (!tmpl) {
-    engine::Log::Error("没有找到 Role ", model, " 的模板");
-    return nullptr;
-  }
-  engine::GameObject* go = engine::Instantiate(tmpl);
-  Role* role = go ? go->GetComponent<Role>() : nullptr;
-  if (!role) {
-    engine::Log::Error("模板 Role_", model, " 没有 Role");
-    if (go) engine::GameObject::Destroy(go);
-  }
-  return role;
+  return instantiatePoolItem<Role>(Res::getRole(model), "Role", model);
 }
 
 Role* RoleManage::createRole(int tmp, const engine::Vector3& bp, bool isSurvivor, int rlv) {
@@ -328,18 +311,7 @@ engine::Vector3 RoleManage::getRoleCenterPoint() const {
 }
 
 Actor* RoleManage::findNearestRole(const engine::Vector3& sp, float maxDis) const {
-  Actor* best = nullptr;
-  float bound = maxDis;
-  for (const auto& r : controlRoles) {
-    Role* role = r.get();
-    if (!role || !role->isCanSelected) continue;
-    const float d = groundDistSq(role->transform()->position(), sp);
-    if (d < bound) {
-      bound = d;
-      best = role;
-    }
-  }
-  return best;
+  return TargetQuery::nearest(controlRoles, sp, maxDis);
 }
 
 std::vector<Actor*> RoleManage::findRoleWithLife_Min(int num) const {
@@ -360,16 +332,7 @@ std::vector<Actor*> RoleManage::findAllRole() const {
 }
 
 std::vector<Role*> RoleManage::getAllRole_SortByDis(const engine::Vector3& sp) const {
-  std::vector<Role*> out;
-  for (const auto& r : controlRoles)
-    if (Role* role = r.get()) out.push_back(role);
-  std::stable_sort(out.begin(), out.end(), [&sp](Role* x, Role* y) {
-    if (x->isCanSelected != y->isCanSelected) return x->isCanSelected;
-    if (!x->isCanSelected) return false;
-    return groundDistSq(x->transform()->position(), sp) <
-           groundDistSq(y->transform()->position(), sp);
-  });
-  return out;
+  return TargetQuery::sortedByDistance(controlRoles, sp);
 }
 
 Actor* RoleManage::getgetRandomRole() const {

@@ -43,8 +43,10 @@ BENCHMARK(BM_PoolTakeAndReturn)->Arg(1)->Arg(200);
 void BM_EventInvoke(benchmark::State& state) {
   GameEvents::clearAllForTests();
   float sink = 0;
+  std::vector<engine::Subscription> subs;
   for (int i = 0; i < state.range(0); ++i)
-    GameEvents::CenterPointPosition += [&sink](engine::Vector3 p) { sink += p.x; };
+    subs.push_back(
+        GameEvents::CenterPointPosition.subscribe([&sink](engine::Vector3 p) { sink += p.x; }));
   engine::Vector3 p{1, 0, 2};
   for (auto _ : state) {
     GameEvents::CenterPointPosition.Invoke(p);

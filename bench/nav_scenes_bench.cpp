@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <string>
 
+#include "compose/GameComponents.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshGather.h"
 #include "engine/scene/SceneManager.h"
-#include "frame/GameComponents.h"
 
 using namespace engine;
 

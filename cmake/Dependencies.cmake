@@ -31,3 +31,15 @@ endif()
 if(KR_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+
+# Text: FreeType rasterises, HarfBuzz shapes, libthai finds Thai word breaks.
+find_package(Freetype REQUIRED)
+find_package(harfbuzz CONFIG REQUIRED)
+pkg_check_modules(LIBTHAI REQUIRED IMPORTED_TARGET libthai)
+add_library(kr_text INTERFACE)
+target_link_libraries(kr_text INTERFACE Freetype::Freetype harfbuzz::harfbuzz PkgConfig::LIBTHAI)
+
+# stb: the Debian library holds the implementations (image loading and writing).
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+add_library(kr_stb INTERFACE)
+target_link_libraries(kr_stb INTERFACE PkgConfig::STB)

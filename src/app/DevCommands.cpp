@@ -22,10 +22,21 @@ struct ToolWorld {
 
 }  // namespace
 
+// Deliberate: the dump reads without writing. An unreadable stored profile is an error, not
+// a new profile printed as if it were the stored one (and not backed up or replaced either).
 int profileDump() {
   ToolWorld world;
-  UserData* ud = UserData::Manage();
-  std::printf("%s\n", engine::toJson(ud->udData()).dump(2).c_str());
+  UserData::StoredProfile stored = UserData::readStored();
+  using Status = UserData::StoredProfile::Status;
+  if (stored.status == Status::Unreadable || stored.status == Status::KeyRefused) {
+    std::fprintf(stderr, "kettlerun: the stored profile cannot be read: %s\n",
+                 stored.error.c_str());
+    return 1;
+  }
+  for (const std::string& line : stored.repairs)
+    std::fprintf(stderr, "kettlerun: stored profile: %s\n", line.c_str());
+  const UDData& record = stored.status == Status::Loaded ? stored.record : UserData::Manage()->udData();
+  std::printf("%s\n", engine::toJson(record).dump(2).c_str());
   return 0;
 }
 

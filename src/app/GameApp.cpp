@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "compose/GameComponents.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "frame/GameComponents.h"
 
 namespace app {
 

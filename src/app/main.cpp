@@ -6,8 +6,10 @@
 #include "app/Autoplay.h"
 #include "app/DevCommands.h"
 #include "app/GameApp.h"
-#include "data/DataChecker.h"
+#include "compose/DataChecker.h"
 #include "engine/prefs/DataFolder.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "profile/UserData.h"
 
 int main(int argc, char** argv) {
   CLI::App cli{"Kettlerun: lead a squad of food heroes through 3D maps"};
@@ -66,6 +68,24 @@ int main(int argc, char** argv) {
     return app::runAutoplay(play);
   }
   if (!options.dataDir.empty()) engine::DataFolder::set(options.dataDir);
+  const bool devCommand = *dump || *erase || *addGold;
+  if (!*erase) {
+    // Deliberate: a profile key that cannot encrypt is refused before anything is read or
+    // written, instead of every save failing quietly.
+    if (const std::string problem = UserData::secretKeyProblem(); !problem.empty()) {
+      std::fprintf(stderr, "kettlerun: %s\n", problem.c_str());
+      return 2;
+    }
+  }
+  // Deliberate: the stored data is opened first, under the data folder's lock. A developer
+  // command stops on any failure; the game stops when another process holds the folder and
+  // otherwise plays on with preferences in memory (the log says progress is not saved).
+  const auto opened = engine::PlayerPrefs::Open();
+  using OpenStatus = engine::PlayerPrefs::OpenStatus;
+  if (opened.status != OpenStatus::Opened && (devCommand || opened.status == OpenStatus::Locked)) {
+    std::fprintf(stderr, "kettlerun: %s\n", opened.message.c_str());
+    return 1;
+  }
   if (*dump) return app::dev::profileDump();
   if (*erase) return app::dev::eraseAll();
   if (*addGold) return app::dev::addGold(goldAmount);

@@ -20,19 +20,13 @@ void CameraFollow::Awake() {
   const engine::Vector3 at = transform()->position();
   dist = at.z;
   height = at.y;
-  followSub_ = GameEvents::CenterPointPosition +=
-      [this](engine::Vector3 target) { follow(target); };
-  animationSub_ = GameEvents::OnCameraMoveAnimation +=
-      [this](engine::Vector3 pos, std::function<void()> callBack) {
+  followSub_ = GameEvents::CenterPointPosition.subscribe(
+      this, [this](engine::Vector3 target) { follow(target); });
+  animationSub_ = GameEvents::OnCameraMoveAnimation.subscribe(
+      this, [this](engine::Vector3 pos, std::function<void()> callBack) {
         showCameraAnimation(pos, std::move(callBack));
-      };
-  callBackSub_ = GameEvents::OnCallBackCamera += [this] { callBackCameraPos(); };
-}
-
-void CameraFollow::OnDestroy() {
-  GameEvents::CenterPointPosition -= followSub_;
-  GameEvents::OnCameraMoveAnimation -= animationSub_;
-  GameEvents::OnCallBackCamera -= callBackSub_;
+      });
+  callBackSub_ = GameEvents::OnCallBackCamera.subscribe(this, [this] { callBackCameraPos(); });
 }
 
 void CameraFollow::follow(const engine::Vector3& target) {

@@ -23,7 +23,6 @@ class CameraFollow : public engine::Component {
   const char* typeName() const override { return "CameraFollow"; }
   unsigned frameHooks() const override { return 0; }
   void Awake() override;
-  void OnDestroy() override;
 
   // Puts the camera over the target at once, if following is on.
   void follow(const engine::Vector3& target);
@@ -43,7 +42,7 @@ class CameraFollow : public engine::Component {
     return {point.x, height, point.z + dist};
   }
 
-  Event<engine::Vector3>::Subscription followSub_ = 0;
-  Event<engine::Vector3, std::function<void()>>::Subscription animationSub_ = 0;
-  Event<>::Subscription callBackSub_ = 0;
+  engine::Subscription followSub_;
+  engine::Subscription animationSub_;
+  engine::Subscription callBackSub_;
 };

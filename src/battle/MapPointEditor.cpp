@@ -1,8 +1,8 @@
 #include "battle/MapPointEditor.h"
 
 #include "data/ListField.h"
-#include "data/TextFormat.h"
 #include "engine/core/Log.h"
+#include "frame/TextFormat.h"
 
 std::string MapPointEditor::outputPath() const {
   std::string text;

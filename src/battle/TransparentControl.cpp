@@ -44,6 +44,11 @@ void TransparentControl::reomveTarget(engine::Transform* tf) {
 
 void TransparentControl::clearTarget() {
   targetObject.clear();
+  // Deliberate: faded renderers get their own materials back before they are forgotten. Left
+  // faded, nothing would restore them, and a later fade would take the faded copies for the
+  // originals and keep the wall see-through for the rest of the run.
+  for (auto& [id, param] : transparentDic)
+    if (engine::Renderer* r = param.renderer.get()) r->setSharedMaterials(param.sharedMats);
   transparentDic.clear();
 }
 

@@ -46,7 +46,7 @@ class TransparentControl : public engine::Component {
 
   void addTarget(engine::Transform* tf);
   void reomveTarget(engine::Transform* tf);
-  // Forgets the watched units and the faded renderers (their materials are not restored).
+  // Forgets the watched units and gives the faded renderers their own materials back.
   void clearTarget();
 
   static void bindFields(engine::FieldBinder& b);

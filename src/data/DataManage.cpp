@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "data/TextFormat.h"
+#include "frame/TextFormat.h"
 
 namespace {
 
@@ -57,6 +57,11 @@ DataTable* DataManage::getTable(const std::string& type) {
 
 void DataManage::logParseFailure(const std::string& tablePath, const std::string& message) {
   engine::Log::Error(tablePath, "解析失败！   ", message);
+}
+
+void DataManage::logCellProblems(const std::string& tablePath,
+                                 const engine::JsonReadIssues& issues) {
+  for (const std::string& line : issues.problems) engine::Log::Warning(tablePath, ": ", line);
 }
 
 void DataManage::logMissing(const std::string& type, int modelId) {

@@ -92,6 +92,7 @@ class DataManage : public BaseManage<DataManage> {
 
  private:
   void logParseFailure(const std::string& tablePath, const std::string& message);
+  void logCellProblems(const std::string& tablePath, const engine::JsonReadIssues& issues);
   void logMissing(const std::string& type, int modelId);
   bool storeTable(const std::string& tableName, DataTable table);
 
@@ -110,12 +111,17 @@ template <typename T>
 void DataManage::laodDataTable(const std::string& tablePath, bool isTableArray) {
   const std::string text = loadText(tablePath);
   if (text.empty()) return;
+  // Deliberate: a null cell gives its field the default and a log line instead of failing
+  // the whole table.
+  engine::JsonReadIssues issues;
   try {
     if (isTableArray) {
-      auto file = engine::parseJson<DataTableArray<T>>(text);
+      auto file = engine::parseJson<DataTableArray<T>>(text, &issues);
+      logCellProblems(tablePath, issues);
       for (auto& element : file.tableArray) cacheTable(element.tableName, element.dataArray);
     } else {
-      auto file = engine::parseJson<DataArray<T>>(text);
+      auto file = engine::parseJson<DataArray<T>>(text, &issues);
+      logCellProblems(tablePath, issues);
       cacheTable(engine::shortTypeName<T>(), file.dataArray);
     }
   } catch (const std::exception& e) {

@@ -5,16 +5,11 @@
 #include "engine/ui/TextElement.h"
 
 void LocalizationConfig::Awake() {
-  subscription = Localization::OnChangeLanguage().add([this] { refresh(); });
+  subscription = Localization::OnChangeLanguage().subscribe(this, [this] { refresh(); });
 }
 
 void LocalizationConfig::Start() {
   refresh();
-}
-
-void LocalizationConfig::OnDestroy() {
-  Localization::OnChangeLanguage().remove(subscription);
-  subscription = 0;
 }
 
 engine::TextElement* LocalizationConfig::textElement() {

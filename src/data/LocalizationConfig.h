@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "data/TextFormat.h"
 #include "engine/core/Component.h"
+#include "engine/core/Subscription.h"
+#include "frame/TextFormat.h"
 
 namespace engine {
 class TextElement;
@@ -22,7 +23,6 @@ class LocalizationConfig : public engine::Component {
   unsigned frameHooks() const override { return 0; }
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
   void setKey(const std::string& key, std::vector<FormatArg> args = {});
   void setParams(std::vector<FormatArg> args);
@@ -35,5 +35,5 @@ class LocalizationConfig : public engine::Component {
 
   std::optional<std::vector<FormatArg>> params;
   engine::TextElement* text = nullptr;
-  uint64_t subscription = 0;
+  engine::Subscription subscription;
 };

@@ -37,6 +37,7 @@ PoolItem* ObjectPool::take(const PoolItemLoader& loader, const std::string& key,
       return nullptr;
     }
     item->type = key;
+    item->gameObject()->setPooled(true);
     if (it == pool.end()) pool.emplace(key, Queue{});
     if (!isWanted(item)) {
       engine::Log::Error("对象池 ", key, " 加载的对象类型不符");
@@ -54,13 +55,17 @@ void ObjectPool::enObjectPool(PoolItem* poolItem) {
     return;
   }
   auto it = pool.find(poolItem->type);
-  if (it != pool.end()) {
-    Queue& queue = it->second;
-    if (queue.members.insert(poolItem->instanceId()).second) queue.items.emplace_back(poolItem);
-  }
+  Queue* queue = it == pool.end() ? nullptr : &it->second;
+  const bool alreadyIdle = queue && queue->members.count(poolItem->instanceId()) > 0;
   if (engine::GameObject* cemetery = _ObjectCemetery())
     poolItem->transform()->SetParent(cemetery->transform(), false);
-  poolItem->gameObject()->SetActive(false);
+  // The whole teardown of this life: Refs taken on it read empty from here on, also in its
+  // next life. An object already idle keeps its parked life (the queue's own Ref).
+  if (!alreadyIdle) poolItem->gameObject()->EndLife();
+  if (queue && !alreadyIdle) {
+    queue->members.insert(poolItem->instanceId());
+    queue->items.emplace_back(poolItem);
+  }
 }
 
 int ObjectPool::getPoolNum(const std::string& type) {

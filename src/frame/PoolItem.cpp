@@ -10,5 +10,5 @@ void PoolItem::SetActive(bool value) {
   if (ObjectPool* pool = ObjectPool::Manage())
     pool->enObjectPool(this);
   else
-    gameObject()->SetActive(false);  // the pool is gone (shutdown): just park in place
+    gameObject()->EndLife();  // the pool is gone (shutdown): just park in place
 }

@@ -4,10 +4,10 @@
 #include <string_view>
 #include <vector>
 
-#include "data/TextFormat.h"
 #include "engine/assets/Asset.h"
 #include "engine/assets/GameObjectTemplate.h"
 #include "engine/assets/Resources.h"
+#include "frame/TextFormat.h"
 
 // Where everything lives in the packaged resources: each kind of resource is found by filling
 // an id or a name into a fixed pattern. Getters load the resource (an empty reference when it

@@ -33,7 +33,7 @@ TEST_F(SceneTest, AsyncLoadHeldAtNinetyPercentUntilAllowed) {
   Scene* oldScene = SceneManager::GetActiveScene();
 
   std::vector<std::pair<std::string, LoadSceneMode>> loaded;
-  SceneManager::sceneLoaded().add(
+  auto sub = SceneManager::sceneLoaded().subscribe(
       [&](Scene* s, LoadSceneMode mode) { loaded.emplace_back(s->name(), mode); });
   SceneManager::setObjectsPerFrame(2);
   journal().clear();
@@ -192,6 +192,42 @@ TEST_F(SceneTest, AdditiveLoadKeepsTheActiveSceneAndLoadsQueueInOrder) {
   EXPECT_EQ(SceneManager::GetActiveScene(), first);
   EXPECT_EQ(engine_.loadedScenes().size(), 3u);
   EXPECT_EQ(GameObject::FindGameObjectsWithTag("Floor").size(), 3u);
+}
+
+TEST_F(SceneTest, CancelledLoadNeverActivatesAndTheQueueMovesOn) {
+  Scene* first = SceneManager::LoadScene("map_2");
+  SceneManager::setObjectsPerFrame(1);
+  std::vector<std::string> loaded;
+  auto sub = SceneManager::sceneLoaded().subscribe(
+      [&](Scene* s, LoadSceneMode) { loaded.push_back(s->name()); });
+  // Cancelled while building, while held at 0.9, and while waiting behind another load.
+  for (int frames : {2, 40}) {
+    auto held = SceneManager::LoadSceneAsync("map_1");
+    held->allowSceneActivation = false;
+    auto queued = SceneManager::LoadSceneAsync("map_1");
+    bool completed = false;
+    held->completed = [&](AsyncOperation&) { completed = true; };
+    engine_.runFrames(frames);
+    ASSERT_FALSE(held->isDone());
+    EXPECT_TRUE(SceneManager::CancelLoad(queued));
+    EXPECT_TRUE(SceneManager::CancelLoad(held));
+    EXPECT_FALSE(SceneManager::CancelLoad(held)) << "already cancelled";
+    EXPECT_TRUE(completed);
+    for (const auto& op : {held, queued}) {
+      EXPECT_TRUE(op->isDone() && op->failed() && op->cancelled());
+      EXPECT_EQ(op->scene(), nullptr);
+    }
+    held->allowSceneActivation = true;
+    engine_.runFrames(40);
+    EXPECT_TRUE(loaded.empty());
+    EXPECT_EQ(SceneManager::GetActiveScene(), first);
+    EXPECT_EQ(engine_.loadedScenes().size(), 1u) << "the half-built scene went";
+  }
+  auto next = SceneManager::LoadSceneAsync("map_1");
+  ASSERT_TRUE(engine_.runUntil(200, [&] { return next->isDone(); }));
+  EXPECT_FALSE(next->failed());
+  EXPECT_FALSE(SceneManager::CancelLoad(next)) << "too late once activated";
+  EXPECT_EQ(loaded, std::vector<std::string>{"map_1"});
 }
 
 // A scene swapped from inside a frame hook must leave the rest of the frame intact.

@@ -255,13 +255,33 @@ TEST_F(FadeTest, WithoutWatchedUnitsNothingIsFadedOrRestored) {
   engine().runFrames(20);
   EXPECT_EQ(fader->transparentDic.size(), 1u) << "kept as it was";
   EXPECT_NEAR(alpha(renderer), 0.6f, 1e-4f);
+}
 
-  // Clearing forgets the faded renderer without giving its materials back.
+TEST_F(FadeTest, ClearingGivesFadedWallsTheirMaterialsBack) {
+  engine::GameObject* gone = wall("Gone", kTransparentLayer, 1, 1);
+  auto* renderer = wall("Wall", kTransparentLayer, 2)->GetComponent<engine::MeshRenderer>();
+  engine::Transform* hero = role("Hero", {0, 0, 0});
   fader->addTarget(hero);
+  engine().runFrames(1 + 20);
+  ASSERT_EQ(fader->transparentDic.size(), 2u);
+  engine::GameObject::Destroy(gone);  // a faded wall that is gone by the time of the clear
+  engine().runFrames(1);
+
   fader->clearTarget();
   EXPECT_TRUE(fader->targetObject.empty());
   EXPECT_TRUE(fader->transparentDic.empty());
-  EXPECT_NE(renderer->sharedMaterials()[0], sharedMats[0]);
+  EXPECT_TRUE(renderer->sharedMaterials() == (std::vector{sharedMats[0], sharedMats[1]}));
+
+  // Faded again later, it starts from opaque and comes back to its own materials, not to
+  // copies of the first fade.
+  fader->addTarget(hero);
+  engine().runFrames(1 + 5);
+  EXPECT_NEAR(alpha(renderer, 1), 0.8f, 1e-4f);
+  hero->setPosition({30, 0, 0});
+  engine().runFrames(1);
+  EXPECT_TRUE(fader->transparentDic.empty());
+  EXPECT_TRUE(renderer->sharedMaterials() == (std::vector{sharedMats[0], sharedMats[1]}));
+  EXPECT_FLOAT_EQ(sharedMats[1]->color().a, 1.0f);
 }
 
 TEST_F(FadeTest, DestroyedUnitsAndWallsAreDropped) {

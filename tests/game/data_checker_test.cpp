@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-#include "data/DataChecker.h"
+#include "compose/DataChecker.h"
 #include "frame_fixture.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include "data/Formula.h"
 #include "data/ListField.h"
 #include "data/Records.h"
-#include "data/TextFormat.h"
 #include "engine/core/Log.h"
+#include "frame/TextFormat.h"
 
 TEST(TextFormat, CompositeItems) {
   struct Case {
@@ -35,6 +35,16 @@ TEST(TextFormat, BadItemsAreKeptAndLogged) {
   EXPECT_EQ(formatText("{0:d} and {1:d}", {3}), "3 and {1:d}");
   EXPECT_EQ(formatText("open {0", {3}), "open {0");
   EXPECT_EQ(cap.lines().size(), 2u);
+}
+
+TEST(TextFormat, ExtremeNumbersAndSizesStayBounded) {
+  // Found by fuzzing: a double beyond 64 bits under "d" was an undefined cast.
+  EXPECT_EQ(formatText("{0:d}", {1.72038e+298}).size(), 299u);
+  EXPECT_EQ(formatText("{0:d}", {INT64_MIN}), "-9223372036854775808");
+  EXPECT_EQ(formatText("{0:d}", {-2.5}), "-2");
+  EXPECT_EQ(formatText("{0:D99999999999}", {1}).size(), 99u);
+  EXPECT_EQ(formatText("{0,-99999999999}", {1}).size(), 1000u);
+  EXPECT_EQ(formatText("{0:F99999}", {0.5}).size(), std::string("0.").size() + 15);
 }
 
 TEST(ListField, ParsesTheTableFormats) {

@@ -9,6 +9,8 @@
 #include "battle/MapManage.h"
 #include "battle/MapPointEditor.h"
 #include "battle/TransparentControl.h"
+#include "compose/GameComponents.h"
+#include "compose/Loading.h"
 #include "data/DataManage.h"
 #include "data/Records.h"
 #include "engine/assets/Resources.h"
@@ -17,10 +19,8 @@
 #include "engine/core/Transform.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/SceneManager.h"
-#include "frame/GameComponents.h"
 #include "frame/GameConfig.h"
 #include "frame/GameEvents.h"
-#include "frame/Loading.h"
 #include "frame/Res.h"
 #include "frame_fixture.h"
 #include "profile/UserData.h"
@@ -138,10 +138,12 @@ class LoadingTest : public FrameTest {
       journal.push_back(id);
       if (id.ends_with("_ERROR")) mapEndedFirst.push_back(screen->loaedMap);
     });
-    GameEvents::OnLoaded += [this] { journal.push_back("OnLoaded"); };
-    GameEvents::OnRunState += [this](bool running) { runStates.push_back(running); };
-    engine::SceneManager::sceneLoaded().add(
-        [this](engine::Scene*, engine::LoadSceneMode) { ++scenesLoaded; });
+    subscriptions.push_back(
+        GameEvents::OnLoaded.subscribe([this] { journal.push_back("OnLoaded"); }));
+    subscriptions.push_back(
+        GameEvents::OnRunState.subscribe([this](bool running) { runStates.push_back(running); }));
+    subscriptions.push_back(engine::SceneManager::sceneLoaded().subscribe(
+        [this](engine::Scene*, engine::LoadSceneMode) { ++scenesLoaded; }));
 
     // As in the start scene: a persistent root with the canvas and its loading screen.
     engine::GameObject* main = engine::GameObject::Create("GameMain");
@@ -172,6 +174,7 @@ class LoadingTest : public FrameTest {
   std::vector<bool> mapEndedFirst;
   std::vector<bool> runStates;
   int scenesLoaded = 0;
+  std::vector<engine::Subscription> subscriptions;
   Loading* screen = nullptr;
 };
 
@@ -330,5 +333,64 @@ TEST_F(LoadingTest, ANewRequestReplacesAMapLoadUnderWay) {
   EXPECT_NE(engine::SceneManager::GetSceneByName("map_2"), nullptr);
   EXPECT_EQ(engine::SceneManager::GetSceneByName("map_1"), nullptr);
 }
+
+// Map 4001 (scene map_1) is loaded; 4003 (map_2) is asked for and, some frames later, before or
+// after its scene is ready, 4002 (map_1 again). The game must end on map_1 with 4002's points:
+// the replaced load's scene never activates once the newer request is made.
+struct SupersededCase {
+  size_t objectsPerFrame;
+  int framesBeforeReplacing;
+};
+class SupersededLoadTest : public LoadingTest,
+                           public ::testing::WithParamInterface<SupersededCase> {};
+
+TEST_P(SupersededLoadTest, NeverActivatesAfterTheNewerRequest) {
+  const SupersededCase c = GetParam();
+  screen->loadMap(4001);
+  ASSERT_TRUE(loadUntilLoaded(1));
+  engine::Ref<engine::GameObject> gameScenes = engine::GameObject::Find("GameScenes");
+  ASSERT_TRUE(gameScenes);
+  std::vector<std::string> activated;
+  auto sub = engine::SceneManager::sceneLoaded().subscribe(
+      [&](engine::Scene* s, engine::LoadSceneMode) { activated.push_back(s->name()); });
+
+  engine::SceneManager::setObjectsPerFrame(c.objectsPerFrame);
+  screen->loadMap(4003);
+  engine().runFrames(c.framesBeforeReplacing);
+  const bool map2WasUp = engine::SceneManager::GetSceneByName("map_2") != nullptr;
+  const size_t activatedBefore = activated.size();
+  const size_t loadedBefore = loadedCount();  // 2 when map_2's load had already ended
+  screen->loadMap(4002);
+  ASSERT_TRUE(loadUntilLoaded(loadedBefore + 1));
+  engine().runFrames(60);
+
+  EXPECT_EQ(loadedCount(), loadedBefore + 1);
+  for (size_t i = activatedBefore; i < activated.size(); ++i)
+    EXPECT_EQ(activated[i], "map_1") << "a scene activated after the newer request";
+  EXPECT_EQ(engine::SceneManager::GetSceneByName("map_2"), nullptr);
+  engine::Scene* map1 = engine::SceneManager::GetSceneByName("map_1");
+  ASSERT_NE(map1, nullptr);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene(), map1);
+  ASSERT_NE(MapManage::Manage()->curMapDat(), nullptr);
+  EXPECT_EQ(MapManage::Manage()->curMapDat()->id, 4002);
+  EXPECT_EQ(MapManage::Manage()->birthPoint, (std::vector<engine::Vector3>{{6, 0, -20}}));
+  EXPECT_FALSE(screen->gameObject()->activeSelf());
+  ASSERT_FALSE(screen->mapRoots().empty());
+  for (const auto& root : screen->mapRoots()) EXPECT_TRUE(root) << "roots of a scene that went";
+  // Caught before map_2 came up, the first scene's objects are never touched.
+  if (!map2WasUp) {
+    EXPECT_TRUE(gameScenes);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Timings, SupersededLoadTest,
+                         ::testing::Values(SupersededCase{200, 0}, SupersededCase{200, 1},
+                                           SupersededCase{200, 2}, SupersededCase{200, 3},
+                                           SupersededCase{200, 6}, SupersededCase{1, 2},
+                                           SupersededCase{1, 5}, SupersededCase{1, 40}),
+                         [](const auto& info) {
+                           return "perFrame" + std::to_string(info.param.objectsPerFrame) +
+                                  "_after" + std::to_string(info.param.framesBeforeReplacing);
+                         });
 
 }  // namespace

@@ -96,11 +96,12 @@ TEST_F(ConfigTest, PauseSetsTheTimeScaleAndKeepsBattleSlowMotion) {
 
 TEST_F(ConfigTest, FlagEventsAreRaisedOnEverySet) {
   std::vector<std::string> seen;
-  GameEvents::OnRunState += [&](bool v) { seen.push_back(std::string("run:") + (v ? "1" : "0")); };
-  GameEvents::OnBattleState +=
-      [&](bool v) { seen.push_back(std::string("battle:") + (v ? "1" : "0")); };
-  GameEvents::OnBattleBossState +=
-      [&](bool v) { seen.push_back(std::string("boss:") + (v ? "1" : "0")); };
+  auto flag = [&](const char* name) {
+    return [&seen, name](bool v) { seen.push_back(std::string(name) + (v ? ":1" : ":0")); };
+  };
+  auto run = GameEvents::OnRunState.subscribe(flag("run"));
+  auto battle = GameEvents::OnBattleState.subscribe(flag("battle"));
+  auto boss = GameEvents::OnBattleBossState.subscribe(flag("boss"));
 
   ASSERT_TRUE(GameConfig::IsRunGame());
   GameConfig::IsRunGame(true);  // same value: raised again
@@ -157,30 +158,41 @@ TEST_F(EventsTest, UnsubscribedEventsAreNotRaisedAndOrderIsSubscriptionOrder) {
   GameEvents::OnGameOver.Invoke(true);  // nobody listens: nothing happens
 
   std::vector<int> order;
-  auto a = GameEvents::OnRoleLevelChange += [&](int id) { order.push_back(id * 10 + 1); };
-  GameEvents::OnRoleLevelChange += [&](int id) { order.push_back(id * 10 + 2); };
-  GameEvents::OnRoleLevelChange += [&](int id) { order.push_back(id * 10 + 3); };
-  EXPECT_TRUE(GameEvents::OnRoleLevelChange);
-  GameEvents::OnRoleLevelChange.Invoke(4);
-  GameEvents::OnRoleLevelChange -= a;
+  auto a = GameEvents::OnRoleLevelChange.subscribe([&](int id) { order.push_back(id * 10 + 1); });
+  auto b = GameEvents::OnRoleLevelChange.subscribe([&](int id) { order.push_back(id * 10 + 2); });
+  {
+    auto c = GameEvents::OnRoleLevelChange.subscribe([&](int id) { order.push_back(id * 10 + 3); });
+    EXPECT_TRUE(GameEvents::OnRoleLevelChange);
+    GameEvents::OnRoleLevelChange.Invoke(4);
+  }  // c dropped: unsubscribed
+  a.reset();
+  EXPECT_FALSE(a.active());
   GameEvents::OnRoleLevelChange.Invoke(5);
-  EXPECT_EQ(order, (std::vector<int>{41, 42, 43, 52, 53}));
-  EXPECT_FALSE(GameEvents::OnRoleLevelChange.remove(a));  // already gone
+  EXPECT_EQ(order, (std::vector<int>{41, 42, 43, 52}));
+
+  engine::Subscription moved = std::move(b);  // the subscription moves with its handle
+  EXPECT_TRUE(moved.active());
+  EXPECT_FALSE(b.active());
+  GameEvents::OnRoleLevelChange.Invoke(6);
+  EXPECT_EQ(order.back(), 62);
+  moved = engine::Subscription();  // assigning over a handle ends its old subscription
+  EXPECT_TRUE(GameEvents::OnRoleLevelChange.empty());
 }
 
 TEST_F(EventsTest, ChangesDuringARaiseAreSafe) {
   std::vector<std::string> calls;
-  Event<int>::Subscription second = 0, third = 0;
-  GameEvents::OnRoleAwake += [&](int) {
+  engine::Subscription second, third;
+  std::vector<engine::Subscription> late;
+  auto first = GameEvents::OnRoleAwake.subscribe([&](int) {
     calls.push_back("first");
-    GameEvents::OnRoleAwake -= second;  // later subscriber removed mid-raise: not called
-    GameEvents::OnRoleAwake += [&](int) { calls.push_back("late"); };  // next raise only
-  };
-  second = GameEvents::OnRoleAwake += [&](int) { calls.push_back("second"); };
-  third = GameEvents::OnRoleAwake += [&](int) {
+    second.reset();  // later subscriber removed mid-raise: not called
+    late.push_back(GameEvents::OnRoleAwake.subscribe([&](int) { calls.push_back("late"); }));
+  });
+  second = GameEvents::OnRoleAwake.subscribe([&](int) { calls.push_back("second"); });
+  third = GameEvents::OnRoleAwake.subscribe([&](int) {
     calls.push_back("third");
-    GameEvents::OnRoleAwake -= third;  // removes itself while running
-  };
+    third.reset();  // removes itself while running
+  });
   GameEvents::OnRoleAwake.Invoke(1);
   EXPECT_EQ(calls, (std::vector<std::string>{"first", "third"}));
   calls.clear();
@@ -188,16 +200,37 @@ TEST_F(EventsTest, ChangesDuringARaiseAreSafe) {
   // "first" keeps adding a "late"; the one added during this raise waits for the next.
   EXPECT_EQ(calls, (std::vector<std::string>{"first", "late"}));
   EXPECT_EQ(GameEvents::OnRoleAwake.subscriberCount(), 3u);
+  // Dropping every handle in a raise (the list cleared from inside) stops the rest of it.
+  auto clearer = GameEvents::OnRoleAwake.subscribe([&](int) { late.clear(); });
+  calls.clear();
+  GameEvents::OnRoleAwake.Invoke(3);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "late", "late"}));
+  EXPECT_EQ(GameEvents::OnRoleAwake.subscriberCount(), 2u);  // first, clearer
+}
+
+TEST_F(EventsTest, SubscribersBoundToAnOwnerEndWithIt) {
+  int calls = 0;
+  engine::GameObject* go = engine::GameObject::Create("listener");
+  auto* owner = go->AddComponent<engine::Component>();
+  auto sub = GameEvents::OnHostageRescued.subscribe(owner, [&] { ++calls; });
+  GameEvents::OnHostageRescued.Invoke();
+  engine::GameObject::DestroyImmediate(go);
+  EXPECT_FALSE(sub.active());
+  EXPECT_TRUE(GameEvents::OnHostageRescued.empty()) << "a dead owner's subscriber is not counted";
+  GameEvents::OnHostageRescued.Invoke();
+  EXPECT_EQ(calls, 1);
 }
 
 TEST_F(EventsTest, PayloadsArriveAsRaised) {
   std::vector<engine::Vector3> got;
   bool completed = false;
-  GameEvents::OnSurvivorDis += [&](const std::vector<engine::Vector3>& v) { got = v; };
-  GameEvents::OnCameraMoveAnimation += [&](engine::Vector3 target, std::function<void()> done) {
-    got.push_back(target);
-    done();
-  };
+  auto dis =
+      GameEvents::OnSurvivorDis.subscribe([&](const std::vector<engine::Vector3>& v) { got = v; });
+  auto move = GameEvents::OnCameraMoveAnimation.subscribe(
+      [&](engine::Vector3 target, std::function<void()> done) {
+        got.push_back(target);
+        done();
+      });
   GameEvents::OnSurvivorDis.Invoke({{1, 0, 2}, {3, 0, 4}});
   GameEvents::OnCameraMoveAnimation.Invoke({5, 0, 6}, [&] { completed = true; });
   ASSERT_EQ(got.size(), 3u);

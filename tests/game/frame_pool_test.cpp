@@ -2,7 +2,11 @@
 
 #include <string>
 
+#include "engine/core/DebugChecks.h"
 #include "engine/core/Log.h"
+#include "engine/routine/Routine.h"
+#include "engine/timer/Timer.h"
+#include "engine/tween/Tweens.h"
 #include "frame/ObjectPool.h"
 #include "frame/PoolItem.h"
 #include "frame_fixture.h"
@@ -132,6 +136,115 @@ TEST_F(PoolTest, BadLoadersAndDestroyedIdleObjectsAreSurvived) {
   ASSERT_NE(pool()._ObjectCemetery(), nullptr);
   EXPECT_EQ(b->transform()->parent(), pool()._ObjectCemetery()->transform());
   EXPECT_EQ(pool().getPoolNum("k"), 1);
+}
+
+// A pooled unit with everything a life can leave running: a routine, an owner-bound timer, a
+// tween on its transform and a subscription bound to it.
+class Busy : public PoolItem {
+ public:
+  void begin() {
+    StartCoroutine(tick());
+    timer = engine::Timer::Register(
+        0.05f, [this] { ++timerRuns; }, false, this);
+    tween = engine::DOLocalMoveX(transform(), 10.0f, 1.0f);
+    subscription = GameEvents::OnHostageRescued.subscribe(this, [this] { ++eventRuns; });
+  }
+  engine::Routine tick() {
+    for (;;) {
+      ++routineSteps;
+      co_await engine::NextFrame();
+    }
+  }
+  int routineSteps = 0, timerRuns = 0, eventRuns = 0;
+  engine::TimerHandle timer;
+  engine::Tweener tween;
+  engine::Subscription subscription;
+};
+
+TEST_F(PoolTest, RefsReadEmptyOnceTheObjectIsBackAndStayEmptyInItsNextLife) {
+  auto loader = loaderOf<Shot>();
+  Shot* shot = pool().getObject<Shot>(loader, "k");
+  engine::Ref<Shot> aim(shot);
+  engine::Ref<engine::GameObject> body(shot->gameObject());
+  engine::Ref<engine::Transform> place(shot->transform());
+  auto* child = engine::GameObject::Create("muzzle", shot->transform());
+  engine::Ref<engine::GameObject> childRef(child);
+  ASSERT_TRUE(aim && body && place && childRef);
+
+  shot->SetActive(false);
+  EXPECT_FALSE(aim);
+  EXPECT_FALSE(body);
+  EXPECT_FALSE(place);
+  EXPECT_FALSE(childRef) << "descendants end their life with the pooled root";
+
+  Shot* again = pool().getObject<Shot>(loader, "k");
+  ASSERT_EQ(again, shot);
+  EXPECT_FALSE(aim) << "the next life is not the one that was aimed at";
+  EXPECT_EQ(aim.get(), nullptr);
+  EXPECT_FALSE(aim == engine::Ref<Shot>(again));
+  engine::Ref<Shot> fresh(again);
+  EXPECT_EQ(fresh.get(), again);
+
+  // Returned twice: the queue's own reference survives, the object is handed out once.
+  again->SetActive(false);
+  pool().enObjectPool(again);
+  EXPECT_FALSE(fresh);
+  EXPECT_EQ(pool().getPoolNum("k"), 1);
+  EXPECT_EQ(pool().getObject<Shot>(loader, "k"), shot);
+}
+
+TEST_F(PoolTest, GoingBackStopsRoutinesTimersTweensAndSubscriptions) {
+  Busy* unit = pool().getObject<Busy>(loaderOf<Busy>(), "unit");
+  unit->begin();
+  engine().runFrames(1);
+  GameEvents::OnHostageRescued.Invoke();
+  ASSERT_EQ(unit->eventRuns, 1);
+  const int steps = unit->routineSteps;
+  ASSERT_GT(steps, 0);
+  ASSERT_TRUE(unit->tween.IsActive());
+
+  int tweenKills = 0;
+  unit->tween.OnKill([&] { ++tweenKills; });
+  unit->SetActive(false);
+  EXPECT_TRUE(unit->timer.isCancelled());
+  EXPECT_FALSE(unit->tween.IsActive());
+  EXPECT_EQ(tweenKills, 1) << "the tween ends at the return, not at the next update";
+  EXPECT_FALSE(unit->subscription.active());
+  EXPECT_TRUE(GameEvents::OnHostageRescued.empty());
+
+  // Handed out again: nothing of the old life comes back.
+  Busy* again = pool().getObject<Busy>(loaderOf<Busy>(), "unit");
+  ASSERT_EQ(again, unit);
+  const float x = unit->transform()->localPosition().x;
+  engine().runFrames(8);
+  GameEvents::OnHostageRescued.Invoke();
+  EXPECT_EQ(unit->routineSteps, steps);
+  EXPECT_EQ(unit->timerRuns, 0);
+  EXPECT_EQ(unit->eventRuns, 1);
+  EXPECT_FLOAT_EQ(unit->transform()->localPosition().x, x);
+
+  // A new life subscribes again and is heard.
+  unit->begin();
+  GameEvents::OnHostageRescued.Invoke();
+  EXPECT_EQ(unit->eventRuns, 2);
+}
+
+TEST_F(PoolTest, DeactivatingAPooledObjectByHandIsLogged) {
+  const bool saved = engine::debugChecks();
+  engine::setDebugChecks(true);
+  engine::Log::Capture capture;
+  Shot* shot = pool().getObject<Shot>(loaderOf<Shot>(), "k");
+  shot->SetActive(false);  // through the pool: quiet
+  EXPECT_FALSE(capture.contains("outside its pool"));
+  shot = pool().getObject<Shot>(loaderOf<Shot>(), "k");
+  shot->gameObject()->SetActive(false);
+  EXPECT_EQ(capture.count("outside its pool"), 1u);
+  EXPECT_TRUE(capture.contains("'k'"));
+
+  auto* plain = engine::GameObject::Create("plain");
+  plain->SetActive(false);  // not pooled: nothing to say
+  EXPECT_EQ(capture.count("outside its pool"), 1u);
+  engine::setDebugChecks(saved);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "battle/CameraFollow.h"
 #include "battle/TransparentControl.h"
+#include "compose/GameComponents.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
@@ -27,7 +28,6 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneManager.h"
-#include "frame/GameComponents.h"
 #include "run_command.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "compose/SceneChecker.h"
 #include "data/DataManage.h"
-#include "data/SceneChecker.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "run_command.h"

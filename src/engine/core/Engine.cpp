@@ -120,6 +120,10 @@ GameObject* Engine::registerObject(std::unique_ptr<GameObject> go) {
   return raw;
 }
 
+void Engine::notifyLifeEnded(GameObject* root) {
+  for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->onLifeEnded(root);
+}
+
 void Engine::registerComponent(Component* c) {
   components_.push_back(c);
 }

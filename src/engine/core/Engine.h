@@ -30,6 +30,9 @@ class EngineSystem {
   virtual void render() {}
   // Called when an object is about to be destroyed, before its components get OnDestroy.
   virtual void onObjectDestroyed(GameObject* /*object*/) {}
+  // Called when a pooled object's life ended (GameObject::EndLife): Refs to it and its
+  // descendants already read empty; drop what was bound to them.
+  virtual void onLifeEnded(GameObject* /*root*/) {}
   // Called when a scene's objects are about to be unloaded.
   virtual void onSceneUnloading(Scene* /*scene*/) {}
 };
@@ -140,6 +143,7 @@ class Engine {
   }
 
   GameObject* registerObject(std::unique_ptr<GameObject> go);
+  void notifyLifeEnded(GameObject* root);
   void registerComponent(Component* c);
   void queueDestroy(GameObject* go);
   void queueDestroy(Component* c);

@@ -1,7 +1,9 @@
 #include "engine/core/GameObject.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/DebugChecks.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 
@@ -79,9 +81,29 @@ Component* GameObject::attach(std::unique_ptr<Component> component) {
 }
 
 void GameObject::SetActive(bool value) {
+  if (!value && pooled_ && !endingLife_ && activeSelf_ && debugChecks())
+    Log::Warning("'", name_, "' is pooled but was deactivated outside its pool; return it to ",
+                 "the pool so its timers, tweens and subscriptions end with it");
   activeSelf_ = value;
   Transform* parent = transform_->parent();
   refreshActive(parent ? parent->gameObject()->activeInHierarchy() : true);
+}
+
+void GameObject::EndLife() {
+  if (destroyQueued_) return;
+  endingLife_ = true;
+  SetActive(false);
+  endingLife_ = false;
+  Engine& engine = Engine::current();
+  for (const GameObject* node : subtree(true)) {
+    auto* go = const_cast<GameObject*>(node);
+    go->endLife();
+    for (auto& c : go->components_) {
+      engine.routines().stopAll(c.get());
+      c->endLife();
+    }
+  }
+  engine.notifyLifeEnded(this);
 }
 
 void GameObject::refreshActive(bool parentActive) {

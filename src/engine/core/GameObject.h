@@ -51,6 +51,16 @@ class GameObject : public Object {
   void SetActive(bool value);
   bool destroyed() const { return destroyQueued_; }
 
+  // Ends the object's current life without destroying it (its pool takes it back): it is
+  // deactivated, its routines stop, and every Ref, owner-bound subscription, timer and tween
+  // taken on it, its components or its descendants reads them as gone, also after the object
+  // is handed out again.
+  void EndLife();
+  // A pooled object is deactivated only through EndLife (its pool); with debug checks on, a
+  // plain SetActive(false) on it is logged.
+  bool pooled() const { return pooled_; }
+  void setPooled(bool value) { pooled_ = value; }
+
   template <typename T, typename... Args>
   T* AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
@@ -119,6 +129,8 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyQueued_ = false;
+  bool pooled_ = false;
+  bool endingLife_ = false;
   Transform* transform_ = nullptr;
   Scene* scene_ = nullptr;  // meaningful for roots; children ask their root
   std::vector<std::unique_ptr<Component>> components_;

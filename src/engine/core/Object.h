@@ -2,12 +2,16 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace engine {
 
-// Shared by an object and every Ref to it; cleared when the object is really destroyed.
+// Shared by an object and every Ref to it. `alive` clears when the object is really
+// destroyed; `generation` steps when a pooled object's life ends (it goes back to its pool),
+// so that a Ref taken in one life reads empty in every later one.
 struct LifeToken {
   bool alive = true;
+  uint32_t generation = 0;
 };
 
 // Base of scene objects and components: an identity and a life token.
@@ -21,9 +25,14 @@ class Object {
   uint64_t instanceId() const { return instanceId_; }
   const std::shared_ptr<LifeToken>& lifeToken() const { return life_; }
   bool alive() const { return life_->alive; }
+  uint32_t generation() const { return life_->generation; }
 
  protected:
+  friend class GameObject;
   void markDead() { life_->alive = false; }
+  // Ends the current life: every Ref, owner-bound subscription, timer and tween taken so
+  // far reads its target as gone.
+  void endLife() { ++life_->generation; }
 
  private:
   uint64_t instanceId_;
@@ -38,12 +47,17 @@ class Ref {
   Ref() = default;
   Ref(std::nullptr_t) {}
   Ref(T* target) : ptr_(target) {
-    if (target) life_ = target->lifeToken();
+    if (target) {
+      life_ = target->lifeToken();
+      generation_ = life_->generation;
+    }
   }
   template <typename U>
   requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
-  T* get() const { return (life_ && life_->alive) ? ptr_ : nullptr; }
+  T* get() const {
+    return (life_ && life_->alive && life_->generation == generation_) ? ptr_ : nullptr;
+  }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
@@ -57,6 +71,7 @@ class Ref {
  private:
   T* ptr_ = nullptr;
   std::shared_ptr<LifeToken> life_;
+  uint32_t generation_ = 0;
 };
 
 }  // namespace engine

@@ -7,11 +7,16 @@
 namespace engine {
 
 class NavSystem;
+class Rigidbody;
 
 // Moves its object over the engine's navigation mesh as a member of the crowd. Disabling the
 // component takes it out of the crowd (it stands where it is and forgets its destination).
 // Each frame the agent's mesh position (y from the mesh, plus baseOffset) is written to the
 // Transform; moving the Transform from outside teleports the agent there.
+//
+// A dynamic Rigidbody on the same object is steered by the agent (see Rigidbody): it follows
+// the agent and pushes what is in the way. A knock-back hands the object to physics; the agent
+// stands meanwhile, keeping its destination, and walks on from where the body comes to rest.
 class NavMeshAgent : public Component {
  public:
   NavMeshAgent() = default;
@@ -35,6 +40,8 @@ class NavMeshAgent : public Component {
   // The point the agent actually walks to: its slot when it shares a goal with others.
   const Vector3& steeringTarget() const { return target_; }
   bool isOnNavMesh() const { return crowdIndex_ >= 0; }
+  // Knocked back: physics moves the object until it lands.
+  bool isKnockedBack() const { return knockedBack_; }
   bool hasPath() const;
   bool pathPending() const;
   // Along the path to the steering target; infinity while the path is pending or unknown.
@@ -70,6 +77,10 @@ class NavMeshAgent : public Component {
   bool arrived_ = false;
   bool failed_ = false;
   bool stopped_ = false;
+  bool knockedBack_ = false;
+  // The Rigidbody it steers, looked up again when the object's components change.
+  Ref<Rigidbody> body_;
+  size_t componentsSeen_ = 0;
   Vector3 destination_{0.0f};
   Vector3 target_{0.0f};
   Vector3 lastWritten_{0.0f};

@@ -11,6 +11,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshGather.h"
 #include "engine/nav/detail/NavMeshImpl.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace engine {
 
@@ -58,6 +59,7 @@ NavSystem::NavSystem() : mesh_(std::make_unique<NavMesh>()), crowd_(std::make_un
 
 NavSystem::~NavSystem() {
   for (NavMeshAgent* a : agents_) {
+    releaseBody(a);
     a->system_ = nullptr;
     a->crowdIndex_ = -1;
     a->queued_ = false;
@@ -109,6 +111,13 @@ void NavSystem::Clear() {
 bool NavSystem::resetCrowd(int capacity) {
   std::vector<std::pair<NavMeshAgent*, Vector3>> placed;
   for (NavMeshAgent* a : agents_) {
+    if (a->knockedBack_) {
+      // Physics has it; it joins the new crowd where it lands.
+      a->crowdIndex_ = -1;
+      a->groupId_ = 0;
+      a->slot_ = -1;
+      continue;
+    }
     if (a->crowdIndex_ >= 0 && crowd_->crowd) {
       const dtCrowdAgent* ag = crowd_->crowd->getAgent(a->crowdIndex_);
       placed.emplace_back(a, Vector3{ag->npos[0], ag->npos[1], ag->npos[2]});
@@ -156,6 +165,7 @@ bool NavSystem::resetCrowd(int capacity) {
 void NavSystem::registerAgent(NavMeshAgent* agent) {
   if (std::find(agents_.begin(), agents_.end(), agent) == agents_.end()) agents_.push_back(agent);
   agent->system_ = this;
+  agent->componentsSeen_ = 0;  // look the body up again
   if (agent->crowdIndex_ < 0 && mesh_->isValid()) addToCrowd(agent, agent->transform()->position());
 }
 
@@ -163,7 +173,41 @@ void NavSystem::unregisterAgent(NavMeshAgent* agent) {
   dequeue(agent);
   leaveGroup(agent);
   removeFromCrowd(agent);
+  releaseBody(agent);
   agents_.erase(std::remove(agents_.begin(), agents_.end(), agent), agents_.end());
+}
+
+Rigidbody* NavSystem::bodyOf(NavMeshAgent* agent) {
+  const size_t count = agent->gameObject()->components().size();
+  if (count != agent->componentsSeen_) {
+    Rigidbody* rb = agent->GetComponent<Rigidbody>();
+    if (Rigidbody* old = agent->body_.get(); old && old != rb) old->setSteered(false);
+    agent->body_ = rb;
+    agent->componentsSeen_ = count;
+  }
+  return agent->body_.get();
+}
+
+void NavSystem::releaseBody(NavMeshAgent* agent) {
+  if (Rigidbody* rb = agent->body_.get()) rb->setSteered(false);
+  agent->body_.reset();
+  agent->componentsSeen_ = 0;
+  agent->knockedBack_ = false;
+}
+
+// The body has landed: the agent takes over from there and walks on to its goal.
+void NavSystem::resumeAfterKnockBack(NavMeshAgent* agent) {
+  agent->knockedBack_ = false;
+  const Vector3 landed = agent->transform()->position() - Vector3{0, agent->baseOffset_, 0};
+  removeFromCrowd(agent);
+  if (!addToCrowd(agent, landed)) return;  // logged; off the mesh it stays physics'
+  agent->arrived_ = false;
+  agent->stuckTime_ = 0.0f;
+  if (!agent->hasDestination_ || agent->queued_ || agent->failed_) return;
+  if (agent->groupId_ == 0)
+    requestDestination(agent);  // the crowd was rebuilt meanwhile: find a slot again
+  else if (!agent->stopped_)
+    moveToTarget(agent);
 }
 
 void NavSystem::pushParams(NavMeshAgent* agent) {
@@ -423,6 +467,10 @@ void NavSystem::startRequest(NavMeshAgent* agent) {
 
 void NavSystem::moveToTarget(NavMeshAgent* agent) {
   if (agent->crowdIndex_ < 0 || !crowd_->crowd) return;
+  if (agent->knockedBack_) {
+    holdStill(agent);  // it walks on once it lands
+    return;
+  }
   const float center[3] = {agent->target_.x, agent->target_.y, agent->target_.z};
   const float ext[3] = {0.5f, 2.0f, 0.5f};
   float pos[3];
@@ -476,9 +524,26 @@ void NavSystem::update(float scaledDelta, float /*unscaledDelta*/) {
   dtCrowd* crowd = crowd_->crowd;
   if (!crowd) return;
 
-  // A Transform moved from outside since our last write is a teleport.
   for (NavMeshAgent* a : std::vector<NavMeshAgent*>(agents_)) {
-    if (a->crowdIndex_ < 0) continue;
+    Rigidbody* rb = bodyOf(a);
+    if (rb && rb->isKnockedBack()) {
+      // Physics owns the object until it lands; the agent stands and keeps its goal.
+      if (!a->knockedBack_) {
+        a->knockedBack_ = true;
+        holdStill(a);
+      }
+      continue;
+    }
+    if (a->knockedBack_) {
+      resumeAfterKnockBack(a);
+      continue;
+    }
+    if (a->crowdIndex_ < 0) {
+      if (rb && rb->isSteered()) rb->setSteered(false);  // off the mesh: physics moves it
+      continue;
+    }
+    if (rb && !rb->isSteered()) rb->setSteered(true);
+    // A Transform moved from outside since our last write is a teleport.
     const Vector3 now = a->transform()->position();
     if (glm::distance(now, a->lastWritten_) > 1e-3f) a->Warp(now - Vector3{0, a->baseOffset_, 0});
   }
@@ -496,7 +561,8 @@ void NavSystem::update(float scaledDelta, float /*unscaledDelta*/) {
 
   // Stop inside the stopping distance; walk back if pushed well out of it.
   for (NavMeshAgent* a : agents_) {
-    if (a->crowdIndex_ < 0 || !a->hasDestination_ || a->queued_ || a->stopped_ || a->failed_)
+    if (a->crowdIndex_ < 0 || !a->hasDestination_ || a->queued_ || a->stopped_ || a->failed_ ||
+        a->knockedBack_)
       continue;
     const float stopAt = std::max(a->stoppingDistance_, kArrivalEpsilon);
     if (!a->arrived_) {
@@ -519,7 +585,8 @@ void NavSystem::update(float scaledDelta, float /*unscaledDelta*/) {
   // Held up on the way to a shared goal for a while: try trading slots.
   for (NavMeshAgent* a : agents_) {
     if (a->crowdIndex_ < 0 || !a->hasDestination_ || a->queued_ || a->stopped_ || a->failed_ ||
-        a->arrived_ || a->groupId_ == 0 || targetState(a) != DT_CROWDAGENT_TARGET_VALID) {
+        a->knockedBack_ || a->arrived_ || a->groupId_ == 0 ||
+        targetState(a) != DT_CROWDAGENT_TARGET_VALID) {
       a->stuckTime_ = 0.0f;
       continue;
     }
@@ -544,11 +611,12 @@ void NavSystem::update(float scaledDelta, float /*unscaledDelta*/) {
   }
 
   for (NavMeshAgent* a : agents_) {
-    if (a->crowdIndex_ < 0) continue;
+    if (a->crowdIndex_ < 0 || a->knockedBack_) continue;
     const dtCrowdAgent* ag = crowd->getAgent(a->crowdIndex_);
     const Vector3 pos{ag->npos[0], ag->npos[1] + a->baseOffset_, ag->npos[2]};
     a->transform()->setPosition(pos);
     a->lastWritten_ = pos;
+    if (Rigidbody* rb = a->body_.get()) rb->setSteeringVelocity({ag->vel[0], 0.0f, ag->vel[2]});
     if (a->updateRotation_ && scaledDelta > 0) {
       const float vx = ag->vel[0], vz = ag->vel[2];
       if (vx * vx + vz * vz > 0.01f) {

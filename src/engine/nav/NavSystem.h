@@ -9,6 +9,7 @@
 namespace engine {
 
 class NavMeshAgent;
+class Rigidbody;
 class Scene;
 
 // The engine's one active navigation mesh and the crowd its agents move in. Each frame (update
@@ -71,6 +72,9 @@ class NavSystem : public EngineSystem {
   bool unblock(NavMeshAgent* agent);
   bool addRing(GoalGroup& group);
   void pushParams(NavMeshAgent* agent);
+  Rigidbody* bodyOf(NavMeshAgent* agent);
+  void releaseBody(NavMeshAgent* agent);
+  void resumeAfterKnockBack(NavMeshAgent* agent);
   bool resetCrowd(int capacity);
   float remainingDistance(const NavMeshAgent* agent) const;
   int targetState(const NavMeshAgent* agent) const;

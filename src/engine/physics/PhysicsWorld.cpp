@@ -24,6 +24,9 @@ constexpr float kMinExtent = 1e-4f;
 // A solid pair counts as touching from this separation on; the margin keeps a resting body
 // from flickering in and out of contact.
 constexpr float kContactOffset = 0.01f;
+// A knocked-back body slower than this (m/s) for kSettleSeconds has landed.
+constexpr float kSettleSpeed = 0.25f;
+constexpr float kSettleSeconds = 0.1f;
 // Rays of "infinite" length stop here.
 constexpr float kMaxRayLength = 1e5f;
 
@@ -353,6 +356,20 @@ void PhysicsWorld::Impl::pushBodyPose(BodyBinding& bb) {
     body.setWorldTransform(target);
     if (!bb.posed) body.setInterpolationWorldTransform(target);
     bb.posed = true;
+  } else if (steeredNow(bb)) {
+    // The steering owns the Transform: the body starts every step there, at the steering
+    // velocity, and what the step does to it is not written back.
+    const Vector3 pos = bb.hasMovePos ? bb.movePos : t->position();
+    const Quaternion rot = bb.hasMoveRot ? bb.moveRot : t->rotation();
+    const btTransform target(toBt(rot), toBt(pos));
+    body.setWorldTransform(target);
+    body.setInterpolationWorldTransform(target);
+    body.setLinearVelocity(toBt(bb.rb->steeringVelocity_) * body.getLinearFactor());
+    body.setAngularVelocity(btVector3(0, 0, 0));
+    body.activate(true);
+    bb.writtenPos = pos;
+    bb.writtenRot = rot;
+    bb.posed = true;
   } else {
     const Vector3 pos = t->position();
     const Quaternion rot = t->rotation();
@@ -448,15 +465,15 @@ void PhysicsWorld::Impl::step(float dt) {
     cb->awake = false;
     if (cb->object) cb->object->forceActivationState(ISLAND_SLEEPING);
   }
-  writeBack();
+  writeBack(dt);
   reportPairs();
 }
 
-void PhysicsWorld::Impl::writeBack() {
+void PhysicsWorld::Impl::writeBack(float dt) {
   for (auto& bb : bodies) {
     if (!bb->inWorld) continue;
     Transform* t = bb->rb->transform();
-    if (bb->body->isKinematicObject()) {
+    if (bb->body->isKinematicObject() || steeredNow(*bb)) {
       if (bb->hasMovePos) t->setPosition(bb->movePos);
       if (bb->hasMoveRot) t->setRotation(bb->moveRot);
     } else if (bb->body->getActivationState() != ISLAND_SLEEPING || bb->hasMovePos ||
@@ -467,8 +484,26 @@ void PhysicsWorld::Impl::writeBack() {
       bb->writtenPos = t->position();
       bb->writtenRot = t->rotation();
     }
+    if (bb->rb->knockedBack_) settleKnockBack(*bb, dt);
     bb->hasMovePos = bb->hasMoveRot = false;
   }
+}
+
+bool PhysicsWorld::Impl::steeredNow(const BodyBinding& bb) {
+  return bb.rb->steered_ && !bb.rb->knockedBack_ && !bb.rb->isKinematic_;
+}
+
+// A knocked-back body goes back to its steering once it has been nearly still for a moment
+// (long enough that the top of a throw straight up does not count as landing).
+void PhysicsWorld::Impl::settleKnockBack(BodyBinding& bb, float dt) {
+  Rigidbody& rb = *bb.rb;
+  const bool still = bb.body->getActivationState() == ISLAND_SLEEPING ||
+                     bb.body->getLinearVelocity().length2() < kSettleSpeed * kSettleSpeed;
+  rb.restingFor_ = still ? rb.restingFor_ + dt : 0.0f;
+  if (rb.restingFor_ < kSettleSeconds) return;
+  rb.knockedBack_ = false;
+  rb.restingFor_ = 0.0f;
+  rb.steeringVelocity_ = Vector3(0.0f);
 }
 
 void PhysicsWorld::Impl::reportPairs() {

@@ -89,7 +89,9 @@ void Rigidbody::setVelocity(const Vector3& value) {
     return;
   }
   velocity_ = value;
-  if (!binding_ || isKinematic_) return;
+  if (isKinematic_) return;
+  knockBack();
+  if (!binding_) return;
   binding_->body->setLinearVelocity(toBt(value) * binding_->body->getLinearFactor());
   binding_->body->activate(true);
 }
@@ -125,6 +127,7 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     return;
   }
   if (isKinematic_) return;
+  knockBack();
   if (!binding_) {
     // Out of the world: instant changes still count, continuous forces have no step to act in.
     if (mode == ForceMode::VelocityChange) velocity_ += force;
@@ -197,6 +200,23 @@ void Rigidbody::WakeUp() {
   if (!binding_) return;
   binding_->pendingSleep = false;
   if (!isKinematic_) binding_->body->activate(true);
+}
+
+void Rigidbody::setSteered(bool steered) {
+  steered_ = steered;
+  knockedBack_ = false;
+  restingFor_ = 0.0f;
+  if (!steered) steeringVelocity_ = Vector3(0.0f);
+}
+
+void Rigidbody::setSteeringVelocity(const Vector3& velocity) {
+  if (finite(velocity)) steeringVelocity_ = velocity;
+}
+
+void Rigidbody::knockBack() {
+  if (!steered_) return;
+  knockedBack_ = true;
+  restingFor_ = 0.0f;
 }
 
 bool Rigidbody::IsSleeping() const {

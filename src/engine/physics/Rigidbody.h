@@ -35,6 +35,12 @@ struct RigidbodyConstraints {
 // by the physics step and write their pose back to the Transform; setting the Transform of a
 // dynamic body teleports it. Kinematic bodies follow their Transform (or MovePosition) every
 // step and push dynamic bodies without being pushed.
+//
+// A dynamic body can be steered (by the NavMeshAgent on its object): the steering owns the
+// Transform, and each step places the body there moving at the steering velocity, so it pushes
+// what is in its way and reports its contacts, while the step writes nothing back. A push from
+// outside (AddForce, or a velocity set) is a knock-back: the simulation owns body and Transform
+// until the body has come to rest, then the steering takes over from where it landed.
 class Rigidbody : public Component {
  public:
   ~Rigidbody() override;
@@ -73,6 +79,13 @@ class Rigidbody : public Component {
   void WakeUp();
   bool IsSleeping() const;
 
+  bool isSteered() const { return steered_; }
+  void setSteered(bool steered);
+  void setSteeringVelocity(const Vector3& velocity);
+  const Vector3& steeringVelocity() const { return steeringVelocity_; }
+  // Steered, and handed to the simulation by a push that has not settled yet.
+  bool isKnockedBack() const { return knockedBack_; }
+
   void OnEnable() override;
   void OnDisable() override;
 
@@ -88,7 +101,13 @@ class Rigidbody : public Component {
   Vector3 velocity_{0.0f};
   Vector3 angularVelocity_{0.0f};
   bool sleeping_ = false;
+  bool steered_ = false;
+  bool knockedBack_ = false;
+  float restingFor_ = 0.0f;  // seconds a knocked-back body has been nearly still
+  Vector3 steeringVelocity_{0.0f};
   detail::BodyBinding* binding_ = nullptr;
+
+  void knockBack();
 };
 
 }  // namespace engine

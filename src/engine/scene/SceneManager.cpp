@@ -119,12 +119,30 @@ void SceneManager::activate(Load& load) {
   load.op->progress_ = 1.0f;
   load.op->done_ = true;
   load.op->scene_ = scene;
-  sceneLoaded_.invoke(scene, load.mode);
+  sceneLoaded_.Invoke(scene, load.mode);
   if (load.op->completed) load.op->completed(*load.op);
 }
 
 void SceneManager::fail(Load& load, const std::string& why) {
   Log::Error("SceneManager: cannot load scene '", load.op->sceneName(), "': ", why);
+  drop(load);
+}
+
+bool SceneManager::CancelLoad(const std::shared_ptr<AsyncOperation>& op) {
+  if (!op || op->isDone()) return false;
+  SceneManager& self = instance();
+  auto it = std::find_if(self.queue_.begin(), self.queue_.end(),
+                         [&](const auto& l) { return l->op == op; });
+  if (it == self.queue_.end()) return false;  // being activated right now
+  std::unique_ptr<Load> load = std::move(*it);
+  self.queue_.erase(it);
+  Log::Info("SceneManager: load of scene '", op->sceneName(), "' cancelled");
+  op->cancelled_ = true;
+  self.drop(*load);
+  return true;
+}
+
+void SceneManager::drop(Load& load) {
   load.builder.reset();
   load.asset.reset();
   if (Scene* scene = load.scene) {

@@ -37,6 +37,11 @@ class SceneManager : public EngineSystem {
   static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
                                                         LoadSceneMode mode = LoadSceneMode::Single);
 
+  // Drops a load that has not activated yet, wherever it is in the queue: its half-built scene
+  // goes without waking and the loaded scenes stay as they are. Returns false when the load is
+  // already done or activating (too late to cancel).
+  static bool CancelLoad(const std::shared_ptr<AsyncOperation>& op);
+
   static Scene* GetActiveScene();
   static bool SetActiveScene(Scene* scene);
   // A loaded (activated) scene by name; nullptr if none.
@@ -68,6 +73,7 @@ class SceneManager : public EngineSystem {
   bool start(Load& load);  // reads the file and creates the empty scene
   void activate(Load& load);
   void fail(Load& load, const std::string& why);
+  void drop(Load& load);  // ends a load without its scene
   bool isPending(const Scene* scene) const;
 
   std::deque<std::unique_ptr<Load>> queue_;

@@ -78,6 +78,17 @@ TimerHandle TimerSystem::add(float delaySeconds, std::function<void()> onComplet
   return TimerHandle(s);
 }
 
+void TimerSystem::onLifeEnded(GameObject* /*root*/) {
+  for (auto* list : {&scaled_, &unscaled_, &incoming_}) {
+    for (auto& s : *list) {
+      if (!s->cancelled && ownerGone(*s)) {
+        s->cancelled = true;
+        s->onComplete = nullptr;
+      }
+    }
+  }
+}
+
 void TimerSystem::update(float /*scaledDelta*/, float /*unscaledDelta*/) {
   Engine& e = Engine::current();
   const int64_t frame = e.frameCount();

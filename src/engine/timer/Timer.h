@@ -61,6 +61,8 @@ class TimerSystem : public EngineSystem {
 
   int order() const override { return 100; }
   void update(float scaledDelta, float unscaledDelta) override;
+  // A pooled owner went back: its timers are cancelled and let go of their callbacks now.
+  void onLifeEnded(GameObject* root) override;
 
   TimerHandle add(float delaySeconds, std::function<void()> onComplete, bool useRealTime,
                   Component* autoDestroyOwner);

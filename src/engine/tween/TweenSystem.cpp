@@ -47,6 +47,11 @@ std::vector<std::shared_ptr<detail::TweenCore>> TweenSystem::liveRoots() const {
   return out;
 }
 
+void TweenSystem::onLifeEnded(GameObject* /*root*/) {
+  for (auto& c : liveRoots())
+    if (!c->killed && c->targetLost()) c->kill();
+}
+
 int TweenSystem::killTarget(const Object* target, bool complete) {
   if (!target) return 0;
   int n = 0;

@@ -16,6 +16,8 @@ class TweenSystem : public EngineSystem {
 
   int order() const override { return 110; }
   void update(float scaledDelta, float unscaledDelta) override;
+  // A pooled object went back: tweens on it stop now, not at the next update.
+  void onLifeEnded(GameObject* root) override;
 
   std::shared_ptr<detail::TweenCore> create(detail::TweenCore::Kind kind);
   int killTarget(const Object* target, bool complete);

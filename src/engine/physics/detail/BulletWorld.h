@@ -112,7 +112,9 @@ struct PhysicsWorld::Impl {
 
   void sync();
   void step(float dt);
-  void writeBack();
+  void writeBack(float dt);
+  static bool steeredNow(const detail::BodyBinding& bb);
+  static void settleKnockBack(detail::BodyBinding& bb, float dt);
   void reportPairs();
 
   bool pairAllowed(const btCollisionObject* o0, const btCollisionObject* o1) const;

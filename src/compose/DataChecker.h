@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "compose/SceneChecker.h"
 #include "data/ListField.h"
 #include "data/Records.h"
-#include "data/SceneChecker.h"
 
 class DataManage;
 class DataTable;

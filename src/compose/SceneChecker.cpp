@@ -1,4 +1,4 @@
-#include "data/SceneChecker.h"
+#include "compose/SceneChecker.h"
 
 #include <cmath>
 #include <cstdio>
@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "compose/GameComponents.h"
 #include "data/ListField.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneAsset.h"
@@ -17,7 +18,6 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshGather.h"
 #include "engine/scene/SceneManager.h"
-#include "frame/GameComponents.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "data/DataChecker.h"
+#include "compose/DataChecker.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -378,8 +378,9 @@ void DataChecker::checkSpawns() {
     for (const DEGroup* g : groups->records<DEGroup>()) {
       const std::pair<const char*, const std::string*> lists[] = {
           {"ordMon", &g->ordMon}, {"eliteMon", &g->eliteMon}, {"bossMon", &g->bossMon}};
-      for (auto [field, text] : lists) {
-        const ListContext ctx{"DEGroup", g->id, field};
+      for (const auto& entry : lists) {
+        const std::string* text = entry.second;
+        const ListContext ctx{"DEGroup", g->id, entry.first};
         for (int enemy : parsed(ctx, [&] { return ListField::ints(*text, ctx); }))
           expectRecord(ctx, "DEmeny", enemy);
       }

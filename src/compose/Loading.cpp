@@ -1,4 +1,4 @@
-#include "frame/Loading.h"
+#include "compose/Loading.h"
 
 #include "battle/MapManage.h"
 #include "data/DataManage.h"
@@ -43,10 +43,12 @@ void Loading::loadMap(int mapId) {
     preloadStarted_ = true;
     StartCoroutine(preloadRoleAndEnemy());
   }
-  // A newer request replaces a map load still under way. Its scene, if held back, is let
-  // through: the scene loader runs one load at a time, so a held one would block the new one.
+  // A newer request replaces a map load still under way.
+  // Deliberate: the replaced load's scene is cancelled, not let through. Let through, it would
+  // activate later and unload whatever scene the newer request settled on (a request back to
+  // the current scene would end on the replaced map's scene with the newer map's points).
   if (mapLoad_.running()) StopCoroutine(mapLoad_);
-  if (sceneOp_ && !sceneOp_->isDone()) sceneOp_->allowSceneActivation = true;
+  if (sceneOp_) engine::SceneManager::CancelLoad(sceneOp_);
   sceneOp_.reset();
   mapLoad_ = StartCoroutine(loadMapRoutine(mapId));
 }

@@ -1,4 +1,4 @@
-#include "frame/GameComponents.h"
+#include "compose/GameComponents.h"
 
 #include "actors/ActionEvent.h"
 #include "actors/Bullet.h"
@@ -20,8 +20,8 @@
 #include "battle/JoyStick.h"
 #include "battle/MapPointEditor.h"
 #include "battle/TransparentControl.h"
+#include "compose/Loading.h"
 #include "engine/assets/ComponentRegistry.h"
-#include "frame/Loading.h"
 
 void registerGameComponents() {
   using engine::ComponentRegistry;

@@ -1,0 +1,92 @@
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+
+namespace engine {
+
+UISystem& UISystem::get() {
+  return Engine::current().system<UISystem>();
+}
+
+UISystem* UISystem::find() {
+  return Engine::hasCurrent() ? Engine::current().findSystem<UISystem>() : nullptr;
+}
+
+UISystem::UISystem() : eventSystem_(std::make_unique<EventSystem>(*this)) {}
+UISystem::~UISystem() = default;
+
+EventSystem& UISystem::eventSystem() {
+  return *eventSystem_;
+}
+
+void UISystem::addCanvas(Canvas* canvas) {
+  if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end())
+    canvases_.push_back(canvas);
+}
+
+void UISystem::removeCanvas(Canvas* canvas) {
+  std::erase(canvases_, canvas);
+}
+
+void UISystem::setSafeArea(const Rect& pixels) {
+  safeArea_ = pixels;
+  safeAreaSet_ = true;
+}
+
+Rect UISystem::safeArea() const {
+  if (safeAreaSet_) return safeArea_;
+  return Rect{0, 0, float(Screen::width()), float(Screen::height())};
+}
+
+std::vector<Canvas*> UISystem::canvasesInOrder() const {
+  std::vector<Canvas*> out;
+  for (Canvas* c : canvases_)
+    if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
+  // World canvases first (under the overlay), then by sorting order; registration order
+  // breaks ties.
+  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    const bool aw = a->renderMode == RenderMode::WorldSpace;
+    const bool bw = b->renderMode == RenderMode::WorldSpace;
+    if (aw != bw) return aw;
+    return a->sortingOrder < b->sortingOrder;
+  });
+  return out;
+}
+
+void UISystem::layoutAll() {
+  const int w = Screen::width(), h = Screen::height();
+  const Rect safe = safeArea();
+  for (Canvas* c : canvasesInOrder()) c->updateLayout(w, h, safe);
+}
+
+const DrawList& UISystem::buildFrame() {
+  drawList_.clear();
+  drawList_.screenWidth = Screen::width();
+  drawList_.screenHeight = Screen::height();
+  const Rect safe = safeArea();
+  for (Canvas* c : canvasesInOrder()) {
+    c->updateLayout(drawList_.screenWidth, drawList_.screenHeight, safe);
+    c->emit(drawList_);
+  }
+  return drawList_;
+}
+
+void UISystem::render() {
+  buildFrame();
+}
+
+void UISystem::pointerDown(const Vector2& screen) {
+  eventSystem_->pointerDown(screen);
+}
+void UISystem::pointerMove(const Vector2& screen) {
+  eventSystem_->pointerMove(screen);
+}
+void UISystem::pointerUp(const Vector2& screen) {
+  eventSystem_->pointerUp(screen);
+}
+
+}  // namespace engine

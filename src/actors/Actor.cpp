@@ -29,12 +29,9 @@ void Actor::Awake() {
     _collider = capsule;
   else
     _collider = GetComponent<engine::BoxCollider>();
-  if (_actionEvent) {
-    engine::Ref<Actor> self(this);
-    _actionEvent->finishActionCallBack = [self](int aid) {
-      if (Actor* a = self.get()) a->finishActionCallBack(aid);
-    };
-  }
+  // The relay sits on the unit's own model and lives exactly as long as the unit.
+  if (_actionEvent)
+    _actionEvent->finishActionCallBack = [this](int aid) { finishActionCallBack(aid); };
 }
 
 void Actor::SetActive(bool value) {
@@ -96,13 +93,9 @@ void Actor::life(int64_t value) {
     lifeImage->setFillAmount(
         static_cast<float>(static_cast<double>(_life) / static_cast<double>(maxLife())));
     lifeTimerHandle.Cancel();
-    engine::Ref<engine::GameObject> barRef(bar);
+    // Owner-bound: the timer ends with the unit's life, and the bar is part of the unit.
     lifeTimerHandle = engine::Timer::Register(
-        2.0f,
-        [barRef] {
-          if (barRef) barRef->SetActive(false);
-        },
-        false, this);
+        2.0f, [bar] { bar->SetActive(false); }, false, this);
   } else {
     bar->SetActive(false);
   }
@@ -169,7 +162,7 @@ void Actor::weaponAttack(int64_t ak) {
 void Actor::healDamage(int64_t value) {
   if (!GameConfig::IsBattle() || !_collider || !_collider->enabled()) return;
   life(_life + value);
-  if (healEffect) showFor(healEffect.get(), 2.0f, healTimerHandle);
+  if (healEffect) showFor(healEffect, 2.0f, healTimerHandle);
 }
 
 void Actor::takeDamage(int64_t) {}
@@ -274,13 +267,8 @@ void Actor::setMaterialsFloat(const char* name, float value) {
 void Actor::showFor(engine::GameObject* go, float seconds, engine::TimerHandle& handle) {
   go->SetActive(true);
   handle.Cancel();
-  engine::Ref<engine::GameObject> ref(go);
   handle = engine::Timer::Register(
-      seconds,
-      [ref] {
-        if (ref) ref->SetActive(false);
-      },
-      false, this);
+      seconds, [go] { go->SetActive(false); }, false, this);
 }
 
 void Actor::bindFields(engine::FieldBinder& b) {

@@ -67,19 +67,19 @@ class Actor : public PoolItem {
   void uiFaceCamera();
   const std::string& getAttackTag() const { return attackTag; }
   DActor* getActorData() const { return actorData; }
-  engine::NavMeshAgent* agent() const { return navMeshAgent.get(); }
+  engine::NavMeshAgent* agent() const { return navMeshAgent; }
 
   bool isCanSelected = false;
-  engine::Ref<engine::MeshRenderer> meshRenderer;
-  engine::Ref<engine::Animator> _animator;
-  engine::Ref<ActionEvent> _actionEvent;
-  engine::Ref<engine::GameObject> uiCanvas;
-  engine::Ref<FillImage> lifeImage;
-  engine::Ref<Weapon> mainWeapon;
-  engine::Ref<engine::GameObject> healEffect;
-  engine::Ref<engine::GameObject> fromHarmEffects;
-  engine::Ref<engine::GameObject> upSpeedEffects;
-  engine::Ref<engine::GameObject> upAttackEffects;
+  engine::MeshRenderer* meshRenderer = nullptr;
+  engine::Animator* _animator = nullptr;
+  ActionEvent* _actionEvent = nullptr;
+  engine::GameObject* uiCanvas = nullptr;
+  FillImage* lifeImage = nullptr;
+  Weapon* mainWeapon = nullptr;
+  engine::GameObject* healEffect = nullptr;
+  engine::GameObject* fromHarmEffects = nullptr;
+  engine::GameObject* upSpeedEffects = nullptr;
+  engine::GameObject* upAttackEffects = nullptr;
   bool isShowLifeUI = true;
 
   static void bindFields(engine::FieldBinder& b);
@@ -89,9 +89,9 @@ class Actor : public PoolItem {
   void showFor(engine::GameObject* go, float seconds, engine::TimerHandle& handle);
   engine::Routine flashRoutine();
 
-  engine::Ref<engine::Rigidbody> _rigidbody;
-  engine::Ref<engine::Collider> _collider;
-  engine::Ref<engine::NavMeshAgent> navMeshAgent;
+  engine::Rigidbody* _rigidbody = nullptr;
+  engine::Collider* _collider = nullptr;
+  engine::NavMeshAgent* navMeshAgent = nullptr;
   DActor* actorData = nullptr;
   // The unit's own skill arrives with the skill system; until then units fight without one.
   std::shared_ptr<ActorSkill> actorSkill;

@@ -26,11 +26,7 @@ void Bullet::Awake() {
     if (!relay) relay = go->AddComponent<ColliderListener>();
     relay->onTriggerEnter = [this](engine::Collider* other) { onTrigger(other); };
   }
-  gameOverSub_ = GameEvents::OnGameOver.add([this](bool success) { onGameOver(success); });
-}
-
-void Bullet::OnDestroy() {
-  GameEvents::OnGameOver.remove(gameOverSub_);
+  gameOverSub_ = GameEvents::OnGameOver.subscribe([this](bool success) { onGameOver(success); });
 }
 
 void Bullet::onGameOver(bool) {

@@ -34,7 +34,6 @@ class Bullet : public PoolItem {
   const char* typeName() const override { return "Bullet"; }
   unsigned frameHooks() const override { return kUpdate; }
   void Awake() override;
-  void OnDestroy() override;
   void Update() override;
 
   void init(const std::string& attackTag, int64_t attackPowe);
@@ -49,13 +48,13 @@ class Bullet : public PoolItem {
   // --- set in the template ---
   BulletMoveType moveType = BulletMoveType::Line;
   BulletHarmType harmType = BulletHarmType::Collision;
-  engine::Ref<engine::Rigidbody> _rigidbody;
-  engine::Ref<engine::GameObject> _colliderGO;
-  engine::Ref<engine::GameObject> _triggerGO;
-  engine::Ref<engine::TrailRenderer> trailRenderer;
+  engine::Rigidbody* _rigidbody = nullptr;
+  engine::GameObject* _colliderGO = nullptr;
+  engine::GameObject* _triggerGO = nullptr;
+  engine::TrailRenderer* trailRenderer = nullptr;
   bool ignoreFloor = false;
   float survivalTime = 1.0f;
-  engine::Ref<engine::GameObject> explodeEffects;
+  engine::GameObject* explodeEffects = nullptr;
   EffectsType effectsType = EffectsType::None;
   int attNum = 0;
   float attRatio = 1.0f;
@@ -64,7 +63,7 @@ class Bullet : public PoolItem {
   bool isSplitBullet = false;
   int splitNum = 0;
   float splitAngle = 0.0f;
-  engine::Ref<Launcher> splitLauncher;
+  Launcher* splitLauncher = nullptr;
 
   // --- per shot ---
   std::string attackTag;
@@ -90,5 +89,5 @@ class Bullet : public PoolItem {
   engine::Vector3 moveTo_{0.0f};
   float moveSpeed_ = 0.0f;
   engine::Coroutine actionSequence;
-  Event<bool>::Subscription gameOverSub_ = 0;
+  engine::Subscription gameOverSub_;
 };

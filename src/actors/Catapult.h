@@ -12,7 +12,7 @@ class Catapult : public Launcher {
   engine::Routine startFire(int64_t attackPowe, float power, int num, float sectorAngle) override;
   void fire(int64_t attackPowe, float power, int num, float sectorAngle) override;
 
-  std::vector<engine::Ref<engine::Transform>> ejectionPoint;
+  std::vector<engine::Transform*> ejectionPoint;
 
   static void bindFields(engine::FieldBinder& b);
 };

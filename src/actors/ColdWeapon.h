@@ -18,7 +18,7 @@ class ColdWeapon : public Weapon {
   bool canHarm() const;
   void canHarm(bool value);
 
-  engine::Ref<engine::Collider> _trigger;
+  engine::Collider* _trigger = nullptr;
   int64_t attackPowe = 0;
   int attackNum = 0;
 

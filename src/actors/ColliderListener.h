@@ -31,9 +31,9 @@ class ColliderListener : public engine::Component {
   template <typename T>
   T* getCollider() {
     if (!_collider) _collider = GetComponent<engine::Collider>();
-    return dynamic_cast<T*>(_collider.get());
+    return dynamic_cast<T*>(_collider);
   }
 
  private:
-  engine::Ref<engine::Collider> _collider;
+  engine::Collider* _collider = nullptr;
 };

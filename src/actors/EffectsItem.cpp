@@ -50,16 +50,12 @@ void EffectsItem_JiQiang::OnTriggerEnter(engine::Collider* other) {
 
 void EffectsItem_HuDun::SetActive(bool value) {
   EffectsItem::SetActive(value);
-  GameEvents::CenterPointPosition.remove(centerSub_);
-  centerSub_ = 0;
+  centerSub_.reset();
   if (value) {
-    centerSub_ = GameEvents::CenterPointPosition.add([this](engine::Vector3 p) {
+    // Bound to this life: the shield stops following once it is back in its pool.
+    centerSub_ = GameEvents::CenterPointPosition.subscribe(this, [this](engine::Vector3 p) {
       p.y = 0.0f;
       transform()->setPosition(p);
     });
   }
-}
-
-void EffectsItem_HuDun::OnDestroy() {
-  GameEvents::CenterPointPosition.remove(centerSub_);
 }

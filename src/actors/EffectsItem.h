@@ -59,8 +59,7 @@ class EffectsItem_HuDun : public EffectsItem {
  public:
   const char* typeName() const override { return "EffectsItem_HuDun"; }
   void SetActive(bool value) override;
-  void OnDestroy() override;
 
  private:
-  Event<engine::Vector3>::Subscription centerSub_ = 0;
+  engine::Subscription centerSub_;
 };

@@ -12,7 +12,7 @@ void EffectsItem_DelayBlast::Awake() {
     if (!relay) relay = go->AddComponent<ColliderListener>();
     relay->onTriggerEnter = [this](engine::Collider* other) { onContact(other); };
   };
-  hook(trigger.get());
+  hook(trigger);
 }
 
 void EffectsItem_DelayBlast::show(float, int64_t p, const std::string& tag) {

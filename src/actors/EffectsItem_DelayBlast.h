@@ -13,9 +13,9 @@ class EffectsItem_DelayBlast : public EffectsItem {
 
   float delayTime = 4.0f;
   bool triggerExp = false;
-  engine::Ref<engine::GameObject> delayEffect;
-  engine::Ref<engine::GameObject> blastEffect;
-  engine::Ref<engine::GameObject> trigger;
+  engine::GameObject* delayEffect = nullptr;
+  engine::GameObject* blastEffect = nullptr;
+  engine::GameObject* trigger = nullptr;
 
   static void bindFields(engine::FieldBinder& b);
 

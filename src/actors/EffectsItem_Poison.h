@@ -8,7 +8,7 @@ class EffectsItem_Poison : public EffectsItem {
   void Awake() override;
   void show(float time, int64_t param, const std::string& targetTag) override;
 
-  engine::Ref<engine::GameObject> trigger;
+  engine::GameObject* trigger = nullptr;
   float harmIntervalTime = 0.1f;
 
   static void bindFields(engine::FieldBinder& b);

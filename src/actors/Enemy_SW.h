@@ -8,7 +8,7 @@ class Enemy_SW : public Enemy {
   void setWeaponTag(const std::string& attackTag) override;
   void closeWeapon() override;
 
-  engine::Ref<Weapon> secondaryWeapon;
+  Weapon* secondaryWeapon = nullptr;
 
   static void bindFields(engine::FieldBinder& b);
 };

@@ -8,8 +8,8 @@ class Enemy_XWJ : public Enemy {
   void setWeaponTag(const std::string& attackTag) override;
   void closeWeapon() override;
 
-  engine::Ref<Weapon> secondaryWeapon;
-  engine::Ref<Weapon> thirdWeapon;
+  Weapon* secondaryWeapon = nullptr;
+  Weapon* thirdWeapon = nullptr;
 
   static void bindFields(engine::FieldBinder& b);
 };

@@ -40,7 +40,7 @@ engine::Routine Launcher::startFire(int64_t attackPowe, float power, int num, fl
 }
 
 engine::Vector3 Launcher::aimDirection() const {
-  engine::Transform* from = holder ? holder.get() : transform();
+  engine::Transform* from = holder ? holder : transform();
   engine::Vector3 d = from->forward();
   d.y = 0.0f;
   const float len = glm::length(d);

@@ -35,9 +35,9 @@ class Role : public Actor {
   void OnCollisionEnter(const engine::Collision& collision) override;
 
   bool isCenterRole = false;
-  engine::Ref<engine::GameObject> survivorUI;
-  engine::Ref<engine::BoxCollider> survivorCollider;
-  engine::Ref<engine::GameObject> survivorEffect;
+  engine::GameObject* survivorUI = nullptr;
+  engine::BoxCollider* survivorCollider = nullptr;
+  engine::GameObject* survivorEffect = nullptr;
 
   static void bindFields(engine::FieldBinder& b);
 

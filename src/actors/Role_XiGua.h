@@ -9,7 +9,7 @@ class Role_XiGua : public Role {
   void weaponAttack(int64_t ak) override;
   void closeWeapon() override;
 
-  engine::Ref<Weapon> secondaryWeapon;
+  Weapon* secondaryWeapon = nullptr;
 
   static void bindFields(engine::FieldBinder& b);
 };

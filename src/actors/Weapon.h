@@ -24,7 +24,7 @@ class Weapon : public engine::Component {
   void setEffectsState(bool state);
   bool attcakState() const { return _attcakState; }
 
-  engine::Ref<engine::Transform> holder;
+  engine::Transform* holder = nullptr;
   std::string attackTag;
 
   static void bindFields(engine::FieldBinder& b);

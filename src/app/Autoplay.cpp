@@ -16,6 +16,8 @@
 #include "battle/JoyStick.h"
 #include "battle/MapManage.h"
 #include "battle/RoleManage.h"
+#include "compose/GameComponents.h"
+#include "compose/Loading.h"
 #include "data/GameTables.h"
 #include "data/Localization.h"
 #include "data/Records.h"
@@ -24,10 +26,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/DataFolder.h"
-#include "frame/GameComponents.h"
 #include "frame/GameConfig.h"
 #include "frame/GameEvents.h"
-#include "frame/Loading.h"
 #include "frame/PoolLoader.h"
 #include "profile/UserData.h"
 
@@ -88,11 +88,10 @@ bool startGame(engine::Engine& world, int mapId) {
   Loading* loading =
       engine::GameObject::Create("Loading", entry->transform())->AddComponent<Loading>();
   bool loaded = false;
-  auto sub = GameEvents::OnLoaded.add([&loaded] { loaded = true; });
+  auto sub = GameEvents::OnLoaded.subscribe([&loaded] { loaded = true; });
   loading->loadMap(user->mapId());
   world.runUntil(
       2000, [&loaded] { return loaded; }, kFrame);
-  GameEvents::OnLoaded.remove(sub);
   if (!loaded) {
     engine::Log::Error("autoplay: map ", user->mapId(), " did not load");
     return false;
@@ -114,7 +113,7 @@ BattleReport playOne(engine::Engine& world, uint64_t seed, double maxGameSeconds
   report.type = map->type;
 
   int bosses = 0;
-  auto bossSub = GameEvents::OnEnemyDie.add([&bosses](Enemy* e) {
+  auto bossSub = GameEvents::OnEnemyDie.subscribe([&bosses](Enemy* e) {
     if (e && e->isBoss() && GameConfig::IsBattle()) ++bosses;
   });
   // The bot takes no revival: a resurrection costs an advertisement or gems.
@@ -155,7 +154,6 @@ BattleReport playOne(engine::Engine& world, uint64_t seed, double maxGameSeconds
         report.squad_life += role->life();
       }
   report.bosses_killed = bosses;
-  GameEvents::OnEnemyDie.remove(bossSub);
   // The units stop and leave as the settlement opens.
   world.runFrames(120, kFrame);
   return report;

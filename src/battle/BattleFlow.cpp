@@ -12,16 +12,9 @@
 #include "frame/GameEvents.h"
 
 void BattleFlow::Awake() {
-  overSub_ = GameEvents::OnGameOver.add([this](bool s) { onGameOver(s); });
-  slowSub_ = GameEvents::OnSlowRun.add([this](bool s) { onSlowRun(s); });
-  fuhuoSub_ = GameEvents::OnFuHuo.add([this] { onFuHuo(); });
-}
-
-void BattleFlow::OnDestroy() {
-  GameEvents::OnGameOver.remove(overSub_);
-  GameEvents::OnSlowRun.remove(slowSub_);
-  GameEvents::OnFuHuo.remove(fuhuoSub_);
-  BaseManage<BattleFlow>::OnDestroy();
+  overSub_ = GameEvents::OnGameOver.subscribe([this](bool s) { onGameOver(s); });
+  slowSub_ = GameEvents::OnSlowRun.subscribe([this](bool s) { onSlowRun(s); });
+  fuhuoSub_ = GameEvents::OnFuHuo.subscribe([this] { onFuHuo(); });
 }
 
 void BattleFlow::showHub() {

@@ -16,7 +16,6 @@ class BattleFlow : public BaseManage<BattleFlow> {
  public:
   unsigned frameHooks() const override { return 0; }
   void Awake() override;
-  void OnDestroy() override;
 
   void showHub();
   void startBattle();
@@ -36,7 +35,7 @@ class BattleFlow : public BaseManage<BattleFlow> {
 
   bool gameOver_ = false;
   bool won_ = false;
-  Event<bool>::Subscription overSub_ = 0;
-  Event<bool>::Subscription slowSub_ = 0;
-  Event<>::Subscription fuhuoSub_ = 0;
+  engine::Subscription overSub_;
+  engine::Subscription slowSub_;
+  engine::Subscription fuhuoSub_;
 };

@@ -25,15 +25,12 @@ using TargetQuery::groundDistSq;
 
 void EnemyManage::Awake() {
   parentTransform();
-  dieSub_ = GameEvents::OnEnemyDie.add([this](Enemy* e) { onEnemyDie(e); });
-  overSub_ = GameEvents::OnGameOver.add([this](bool s) { onGameOver(s); });
-  runSub_ = GameEvents::OnRunState.add([this](bool r) { onRunState(r); });
+  dieSub_ = GameEvents::OnEnemyDie.subscribe([this](Enemy* e) { onEnemyDie(e); });
+  overSub_ = GameEvents::OnGameOver.subscribe([this](bool s) { onGameOver(s); });
+  runSub_ = GameEvents::OnRunState.subscribe([this](bool r) { onRunState(r); });
 }
 
 void EnemyManage::OnDestroy() {
-  GameEvents::OnEnemyDie.remove(dieSub_);
-  GameEvents::OnGameOver.remove(overSub_);
-  GameEvents::OnRunState.remove(runSub_);
   clearTimer_.Cancel();
   BaseManage<EnemyManage>::OnDestroy();
 }

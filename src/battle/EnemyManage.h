@@ -45,8 +45,8 @@ class EnemyManage : public BaseManage<EnemyManage> {
 
   engine::Ref<engine::GameObject> parent;
   std::vector<engine::Ref<Enemy>> controlEnemys;
-  Event<Enemy*>::Subscription dieSub_ = 0;
-  Event<bool>::Subscription overSub_ = 0;
-  Event<bool>::Subscription runSub_ = 0;
+  engine::Subscription dieSub_;
+  engine::Subscription overSub_;
+  engine::Subscription runSub_;
   engine::TimerHandle clearTimer_;
 };

@@ -30,10 +30,10 @@
 
 void RoleManage::Awake() {
   roleParent();
-  moveSub_ = JoyStick::OnMove.add([this](engine::Vector3 v) { onMove(v); });
-  rescueSub_ = GameEvents::OnSurvivorRescued.add([this](Role* r) { onSurvivorRescued(r); });
-  dieSub_ = GameEvents::OnRoleDie.add([this](Role* r) { onRoleDie(r); });
-  overSub_ = GameEvents::OnGameOver.add([this](bool s) { onGameOver(s); });
+  moveSub_ = JoyStick::OnMove.subscribe([this](engine::Vector3 v) { onMove(v); });
+  rescueSub_ = GameEvents::OnSurvivorRescued.subscribe([this](Role* r) { onSurvivorRescued(r); });
+  dieSub_ = GameEvents::OnRoleDie.subscribe([this](Role* r) { onRoleDie(r); });
+  overSub_ = GameEvents::OnGameOver.subscribe([this](bool s) { onGameOver(s); });
   engine::Ref<RoleManage> self(this);
   CameraFollow::setCenterRoleSource([self]() -> std::optional<engine::Vector3> {
     RoleManage* m = self.get();
@@ -44,10 +44,6 @@ void RoleManage::Awake() {
 }
 
 void RoleManage::OnDestroy() {
-  JoyStick::OnMove.remove(moveSub_);
-  GameEvents::OnSurvivorRescued.remove(rescueSub_);
-  GameEvents::OnRoleDie.remove(dieSub_);
-  GameEvents::OnGameOver.remove(overSub_);
   clearTimer_.Cancel();
   CameraFollow::setCenterRoleSource({});
   BaseManage<RoleManage>::OnDestroy();

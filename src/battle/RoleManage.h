@@ -60,9 +60,9 @@ class RoleManage : public BaseManage<RoleManage> {
   std::vector<engine::Ref<Role>> survivorRole;
   engine::Ref<Role> centerPoint;
   engine::Ref<engine::GameObject> _roleParent;
-  Event<engine::Vector3>::Subscription moveSub_ = 0;
-  Event<Role*>::Subscription rescueSub_ = 0;
-  Event<Role*>::Subscription dieSub_ = 0;
-  Event<bool>::Subscription overSub_ = 0;
+  engine::Subscription moveSub_;
+  engine::Subscription rescueSub_;
+  engine::Subscription dieSub_;
+  engine::Subscription overSub_;
   engine::TimerHandle clearTimer_;
 };

@@ -6,7 +6,9 @@
 #include "app/Autoplay.h"
 #include "app/DevCommands.h"
 #include "app/GameApp.h"
+#include "app/Screenshot.h"
 #include "compose/DataChecker.h"
+#include "engine/backend/sdl/SdlWindow.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "profile/UserData.h"
@@ -27,8 +29,6 @@ int main(int argc, char** argv) {
   app::AutoplayOptions play;
   cli.add_flag("--autoplay", autoplay,
                "Headless: a bot plays battles through the joystick and reports each one");
-  cli.add_option("--map", play.mapId, "Autoplay: map id (default: the profile's current map)")
-      ->check(CLI::NonNegativeNumber);
   cli.add_option("--battles", play.battles, "Autoplay: number of battles")
       ->check(CLI::PositiveNumber);
   cli.add_option("--report", play.reportFile, "Autoplay: write the battles as a JSON array here");
@@ -40,6 +40,14 @@ int main(int argc, char** argv) {
   int64_t goldAmount = 0;
   auto* addGold = dev->add_subcommand("add-gold", "Add gold to the profile");
   addGold->add_option("amount", goldAmount, "Gold to add")->required();
+
+  app::ScreenshotOptions shot;
+  std::string shotSize;
+  cli.add_option("--screenshot", shot.file,
+                 "Render offscreen (no display needed) and write a PNG to FILE");
+  cli.add_option("--size", shotSize, "Screenshot size WxH (default 720x1280)");
+  cli.add_option("--map", options.mapId, "Map to show (default 1) or, with --autoplay, to play (default: the profile's map)");
+  cli.add_option("--window", shot.window, "Window to open before the screenshot");
 
   bool checkData = false;
   std::string assetsDir;
@@ -64,10 +72,24 @@ int main(int argc, char** argv) {
   if (autoplay) {
     if (!options.headless) std::fprintf(stderr, "kettlerun: --autoplay runs headless\n");
     play.seed = options.seed;
+    play.mapId = cli.count("--map") ? options.mapId : 0;
     play.dataDir = options.dataDir;
     return app::runAutoplay(play);
   }
-  if (!options.dataDir.empty()) engine::DataFolder::set(options.dataDir);
+  if (!options.dataDir.empty())
+    engine::DataFolder::set(options.dataDir);
+  else if (const std::string pref = engine::sdl::SdlWindow::prefPath(); !pref.empty())
+    engine::DataFolder::setPlatformDefault(pref);
+  if (!shot.file.empty()) {
+    if (!shotSize.empty() && !app::parseSize(shotSize, shot.width, shot.height)) {
+      std::fprintf(stderr, "kettlerun: --size wants WxH, for example 720x1280\n");
+      return 2;
+    }
+    if (cli.count("--frames")) shot.frames = options.frames;
+    shot.seed = options.seed;
+    shot.mapId = options.mapId;
+    return app::runScreenshot(shot);
+  }
   const bool devCommand = *dump || *erase || *addGold;
   if (!*erase) {
     // Deliberate: a profile key that cannot encrypt is refused before anything is read or

@@ -46,7 +46,9 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshot", shot.file,
                  "Render offscreen (no display needed) and write a PNG to FILE");
   cli.add_option("--size", shotSize, "Screenshot size WxH (default 720x1280)");
-  cli.add_option("--map", options.mapId, "Map to show (default 1) or, with --autoplay, to play (default: the profile's map)");
+  cli.add_option(
+      "--map", options.mapId,
+      "Map to show (default 1) or, with --autoplay, to play (default: the profile's map)");
   cli.add_option("--window", shot.window, "Window to open before the screenshot");
 
   bool checkData = false;

@@ -41,6 +41,17 @@ int main(int argc, char** argv) {
   auto* addGold = dev->add_subcommand("add-gold", "Add gold to the profile");
   addGold->add_option("amount", goldAmount, "Gold to add")->required();
 
+  std::string sampleLang = "EN", sampleKey = "Guide_Text_21", sampleText;
+  float sampleWidth = 300, sampleSize = 28;
+  auto* textSample = dev->add_subcommand(
+      "text-sample", "Print the line breaks and glyph runs of a text in a language");
+  textSample->add_option("--lang", sampleLang, "Language code of the language table (EN, TH, ...)");
+  textSample->add_option("--key", sampleKey, "Key of the language table to show");
+  textSample->add_option("--text", sampleText, "Text to show instead of a key's");
+  textSample->add_option("--width", sampleWidth, "Line width in UI units")
+      ->check(CLI::PositiveNumber);
+  textSample->add_option("--size", sampleSize, "Font size in UI units")->check(CLI::PositiveNumber);
+
   app::ScreenshotOptions shot;
   std::string shotSize;
   cli.add_option("--screenshot", shot.file,
@@ -113,5 +124,7 @@ int main(int argc, char** argv) {
   if (*dump) return app::dev::profileDump();
   if (*erase) return app::dev::eraseAll();
   if (*addGold) return app::dev::addGold(goldAmount);
+  if (*textSample)
+    return app::dev::textSample(sampleLang, sampleKey, sampleText, sampleWidth, sampleSize);
   return app::run(options);
 }

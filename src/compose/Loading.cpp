@@ -10,8 +10,15 @@
 #include "frame/GameConfig.h"
 #include "frame/GameEvents.h"
 #include "frame/Res.h"
-#include "profile/UserData.h"
-#include "services/Analytics.h"
+#include "services/EventBuryingPoint.h"
+
+namespace {
+
+void sendEvent(const std::string& id) {
+  if (EventBuryingPoint* reporter = EventBuryingPoint::Manage()) reporter->SendEvent(id);
+}
+
+}  // namespace
 
 void Loading::Awake() {
   load = this;
@@ -28,8 +35,7 @@ const std::vector<std::string>& Loading::preloadFolders() {
 }
 
 std::string Loading::loadEventId(const std::string& name) const {
-  UserData* user = UserData::Manage();
-  return Analytics::newOrOld(name, user ? user->userLoginTime() : 0);
+  return EBPType::newOrOld(name);
 }
 
 void Loading::loadMap(int mapId) {
@@ -52,7 +58,7 @@ void Loading::loadMap(int mapId) {
 }
 
 engine::Routine Loading::preloadRoleAndEnemy() {
-  Analytics::post(loadEventId("LOAD_START"));
+  sendEvent(loadEventId("LOAD_START"));
   for (const std::string& folder : preloadFolders()) {
     Res::ResList_GO.push_back(engine::Resources::LoadAll<engine::GameObjectTemplate>(folder));
     co_await engine::NextFrame();
@@ -114,8 +120,8 @@ void Loading::overLoad() {
   if (loaedMap && loaedRoleAndEnemy) {
     GameEvents::OnLoaded.Invoke();
     gameObject()->SetActive(false);
-    Analytics::post(loadEventId("LOAD_END"));
+    sendEvent(loadEventId("LOAD_END"));
   } else {
-    Analytics::post(loadEventId("LOAD_ERROR"));
+    sendEvent(loadEventId("LOAD_ERROR"));
   }
 }

@@ -11,5 +11,7 @@ int profileDump();
 int eraseAll();
 // Adds gold to the profile and saves it.
 int addGold(int64_t amount);
+// Prints the analytics events the desktop services stored, one a line, oldest first.
+int printAnalytics();
 
 }  // namespace app::dev

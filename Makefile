@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: run test test-asan bench bootstrap format
+.PHONY: run test test-asan bench bootstrap format fuzz fuzz-run
 
 bootstrap:
 	@bash scripts/bootstrap
@@ -27,6 +27,16 @@ bench: bootstrap
 	@cmake --preset default >/dev/null
 	@cmake --build --preset default -j $(JOBS) --target kr_bench
 	@build/default/bench/kr_bench
+
+# The libFuzzer targets (clang, ASan + UBSan); not part of `make test`.
+fuzz:
+	@bash scripts/bootstrap --fuzz
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+
+# Each fuzz target for FUZZ_RUNS executions or FUZZ_TIME seconds (see scripts/fuzz-run).
+fuzz-run: fuzz
+	@bash scripts/fuzz-run
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include "app/WindowRun.h"
+
 #include <cstdio>
 
 #include "compose/GameComponents.h"
@@ -10,12 +12,14 @@
 namespace app {
 
 int run(const Options& options) {
+  if (!options.headless) {
+    const int code = runWindow(options);
+    if (code >= 0) return code;
+    std::printf("kettlerun: no display here; running headless\n");
+  }
   registerGameComponents();
   engine::Engine world;
   engine::Random::global().reseed(options.seed);
-  if (!options.headless) {
-    engine::Log::Warning("no window backend yet; running headless");
-  }
   world.runFrames(options.frames);
   std::printf("kettlerun: ran %lld frames headless, %.2f s of game time, %zu objects\n",
               static_cast<long long>(world.frameCount()), world.time(), world.objectCount());

@@ -5,8 +5,12 @@
 
 #include "app/DevCommands.h"
 #include "app/GameApp.h"
+#include "app/Screenshot.h"
 #include "compose/DataChecker.h"
+#include "engine/backend/sdl/SdlWindow.h"
 #include "engine/prefs/DataFolder.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "profile/UserData.h"
 
 int main(int argc, char** argv) {
   CLI::App cli{"Kettlerun: lead a squad of food heroes through 3D maps"};
@@ -30,6 +34,25 @@ int main(int argc, char** argv) {
   auto* addGold = dev->add_subcommand("add-gold", "Add gold to the profile");
   addGold->add_option("amount", goldAmount, "Gold to add")->required();
 
+  std::string sampleLang = "EN", sampleKey = "Guide_Text_21", sampleText;
+  float sampleWidth = 300, sampleSize = 28;
+  auto* textSample = dev->add_subcommand(
+      "text-sample", "Print the line breaks and glyph runs of a text in a language");
+  textSample->add_option("--lang", sampleLang, "Language code of the language table (EN, TH, ...)");
+  textSample->add_option("--key", sampleKey, "Key of the language table to show");
+  textSample->add_option("--text", sampleText, "Text to show instead of a key's");
+  textSample->add_option("--width", sampleWidth, "Line width in UI units")
+      ->check(CLI::PositiveNumber);
+  textSample->add_option("--size", sampleSize, "Font size in UI units")->check(CLI::PositiveNumber);
+
+  app::ScreenshotOptions shot;
+  std::string shotSize;
+  cli.add_option("--screenshot", shot.file,
+                 "Render offscreen (no display needed) and write a PNG to FILE");
+  cli.add_option("--size", shotSize, "Screenshot size WxH (default 720x1280)");
+  cli.add_option("--map", options.mapId, "Map to show (default 1)");
+  cli.add_option("--window", shot.window, "Window to open before the screenshot");
+
   bool checkData = false;
   std::string assetsDir;
   cli.add_flag("--check-data", checkData,
@@ -50,10 +73,43 @@ int main(int argc, char** argv) {
     std::printf("kettlerun %s\n", KR_VERSION);
     return 0;
   }
-  if (!options.dataDir.empty()) engine::DataFolder::set(options.dataDir);
+  if (!options.dataDir.empty())
+    engine::DataFolder::set(options.dataDir);
+  else if (const std::string pref = engine::sdl::SdlWindow::prefPath(); !pref.empty())
+    engine::DataFolder::setPlatformDefault(pref);
+  if (!shot.file.empty()) {
+    if (!shotSize.empty() && !app::parseSize(shotSize, shot.width, shot.height)) {
+      std::fprintf(stderr, "kettlerun: --size wants WxH, for example 720x1280\n");
+      return 2;
+    }
+    if (cli.count("--frames")) shot.frames = options.frames;
+    shot.seed = options.seed;
+    shot.mapId = options.mapId;
+    return app::runScreenshot(shot);
+  }
+  const bool devCommand = *dump || *erase || *addGold;
+  if (!*erase) {
+    // Deliberate: a profile key that cannot encrypt is refused before anything is read or
+    // written, instead of every save failing quietly.
+    if (const std::string problem = UserData::secretKeyProblem(); !problem.empty()) {
+      std::fprintf(stderr, "kettlerun: %s\n", problem.c_str());
+      return 2;
+    }
+  }
+  // Deliberate: the stored data is opened first, under the data folder's lock. A developer
+  // command stops on any failure; the game stops when another process holds the folder and
+  // otherwise plays on with preferences in memory (the log says progress is not saved).
+  const auto opened = engine::PlayerPrefs::Open();
+  using OpenStatus = engine::PlayerPrefs::OpenStatus;
+  if (opened.status != OpenStatus::Opened && (devCommand || opened.status == OpenStatus::Locked)) {
+    std::fprintf(stderr, "kettlerun: %s\n", opened.message.c_str());
+    return 1;
+  }
   if (*dump) return app::dev::profileDump();
   if (*erase) return app::dev::eraseAll();
   if (*addGold) return app::dev::addGold(goldAmount);
   if (*analytics) return app::dev::printAnalytics();
+  if (*textSample)
+    return app::dev::textSample(sampleLang, sampleKey, sampleText, sampleWidth, sampleSize);
   return app::run(options);
 }

@@ -1,5 +1,7 @@
 #include "data/DataManage.h"
 
+#include "engine/assets/FileText.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -16,11 +18,16 @@ DataManage::DataTableLoader& loaderSlot() {
 
 std::string DataManage::readTextUnder(const std::string& root, const std::string& path) {
   for (const char* ext : {".json", ".txt", ""}) {
-    std::ifstream in(root + "/" + path + ext, std::ios::binary);
-    if (!in) continue;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text, error;
+    switch (engine::readFileText(root + "/" + path + ext, text, &error)) {
+      case engine::FileTextStatus::Read:
+        return text;
+      case engine::FileTextStatus::Missing:
+        continue;
+      case engine::FileTextStatus::Refused:
+        engine::Log::Error(error);
+        return {};
+    }
   }
   return {};
 }
@@ -57,6 +64,11 @@ DataTable* DataManage::getTable(const std::string& type) {
 
 void DataManage::logParseFailure(const std::string& tablePath, const std::string& message) {
   engine::Log::Error(tablePath, "解析失败！   ", message);
+}
+
+void DataManage::logCellProblems(const std::string& tablePath,
+                                 const engine::JsonReadIssues& issues) {
+  for (const std::string& line : issues.problems) engine::Log::Warning(tablePath, ": ", line);
 }
 
 void DataManage::logMissing(const std::string& type, int modelId) {

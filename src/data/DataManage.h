@@ -35,10 +35,15 @@ class DataTable {
     return out;
   }
   const std::vector<std::shared_ptr<Data>>& all() const { return order_; }
+  // Ids of the later records that were skipped because their id was already there.
+  const std::vector<int>& duplicates() const { return duplicates_; }
 
   // First record of an id wins; false if the id was already there.
   bool add(std::shared_ptr<Data> record) {
-    if (byId_.count(record->id)) return false;
+    if (byId_.count(record->id)) {
+      duplicates_.push_back(record->id);
+      return false;
+    }
     byId_.emplace(record->id, record);
     order_.push_back(std::move(record));
     return true;
@@ -47,6 +52,7 @@ class DataTable {
  private:
   std::unordered_map<int, std::shared_ptr<Data>> byId_;
   std::vector<std::shared_ptr<Data>> order_;
+  std::vector<int> duplicates_;
 };
 
 // Loads the static tables once at start and answers lookups by table and id.
@@ -92,6 +98,7 @@ class DataManage : public BaseManage<DataManage> {
 
  private:
   void logParseFailure(const std::string& tablePath, const std::string& message);
+  void logCellProblems(const std::string& tablePath, const engine::JsonReadIssues& issues);
   void logMissing(const std::string& type, int modelId);
   bool storeTable(const std::string& tableName, DataTable table);
 
@@ -110,12 +117,17 @@ template <typename T>
 void DataManage::laodDataTable(const std::string& tablePath, bool isTableArray) {
   const std::string text = loadText(tablePath);
   if (text.empty()) return;
+  // Deliberate: a null cell gives its field the default and a log line instead of failing
+  // the whole table.
+  engine::JsonReadIssues issues;
   try {
     if (isTableArray) {
-      auto file = engine::parseJson<DataTableArray<T>>(text);
+      auto file = engine::parseJson<DataTableArray<T>>(text, &issues);
+      logCellProblems(tablePath, issues);
       for (auto& element : file.tableArray) cacheTable(element.tableName, element.dataArray);
     } else {
-      auto file = engine::parseJson<DataArray<T>>(text);
+      auto file = engine::parseJson<DataArray<T>>(text, &issues);
+      logCellProblems(tablePath, issues);
       cacheTable(engine::shortTypeName<T>(), file.dataArray);
     }
   } catch (const std::exception& e) {

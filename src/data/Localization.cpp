@@ -63,10 +63,13 @@ std::string Localization::init(const std::string& tablePath) {
 }
 
 void Localization::loadLanguageTable(const std::string& tablePath) {
-  DataManage::Manage()->laodDataTable(tablePath, [this](const std::string& text) {
+  auto parse = [this](const std::string& text) {
     if (text.empty()) return;
     try {
-      auto file = engine::parseJson<DataArray<LanguageData>>(text);
+      engine::JsonReadIssues issues;
+      auto file = engine::parseJson<DataArray<LanguageData>>(text, &issues);
+      for (const std::string& line : issues.problems)
+        engine::Log::Warning("language table: ", line);
       std::map<std::string, LanguageData> rows;
       for (auto& row : file.dataArray) rows.try_emplace(row.Key, std::move(row));
       languageTable = std::move(rows);
@@ -74,7 +77,13 @@ void Localization::loadLanguageTable(const std::string& tablePath) {
     } catch (const std::exception& e) {
       engine::Log::Error("语言表解析失败！   ", e.what());
     }
-  });
+  };
+  // Deliberate: once the data manager is gone (the game is closing) the text is read directly
+  // instead of through a destroyed manager.
+  if (DataManage* dm = DataManage::Manage())
+    dm->laodDataTable(tablePath, parse);
+  else
+    parse(DataManage::loadText(tablePath));
 }
 
 void Localization::setLanguage(const std::string& language) {

@@ -50,19 +50,33 @@ std::string fixed(double v, int decimals) {
   return (v < 0 && !zero) ? "-" + out : out;
 }
 
+// Deliberate: precision and alignment are bounded (a text asking for a million digits or
+// spaces gets the bound); out-of-range numbers in an item are read as the bound too.
+constexpr long kMaxPrecision = 99;
+constexpr long kMaxAlignment = 1000;
+
+long boundedNumber(std::string_view text, long bound) {
+  const std::string copy(text);
+  const long v = std::strtol(copy.c_str(), nullptr, 10);
+  return std::clamp(v, -bound, bound);
+}
+
 std::string formatOne(const FormatArg& arg, std::string_view spec) {
   const auto& v = arg.value();
   if (const auto* s = std::get_if<std::string>(&v)) return *s;
   char kind = spec.empty() ? 'G' : spec[0];
   int precision = -1;
-  if (spec.size() > 1) precision = std::atoi(std::string(spec.substr(1)).c_str());
+  if (spec.size() > 1) precision = static_cast<int>(boundedNumber(spec.substr(1), kMaxPrecision));
   const bool isInt = std::holds_alternative<int64_t>(v);
   const double asDouble = isInt ? static_cast<double>(std::get<int64_t>(v)) : std::get<double>(v);
   switch (kind) {
     case 'd':
     case 'D': {
+      // A fraction has no integer text; one beyond 64 bits gets its fixed-point text.
+      if (!isInt && !(std::fabs(asDouble) < 9.2e18)) return fixed(asDouble, 0);
       const int64_t i = isInt ? std::get<int64_t>(v) : static_cast<int64_t>(asDouble);
-      std::string digits = std::to_string(i < 0 ? -i : i);
+      const uint64_t magnitude = i < 0 ? 0 - static_cast<uint64_t>(i) : static_cast<uint64_t>(i);
+      std::string digits = std::to_string(magnitude);
       if (precision > 0 && static_cast<int>(digits.size()) < precision)
         digits.insert(0, static_cast<size_t>(precision) - digits.size(), '0');
       return (i < 0 ? "-" : "") + digits;
@@ -122,7 +136,7 @@ std::string formatText(std::string_view pattern, const std::vector<FormatArg>& a
       }
       int alignment = 0;
       if (size_t comma = item.find(','); comma != std::string_view::npos) {
-        alignment = std::atoi(std::string(item.substr(comma + 1)).c_str());
+        alignment = static_cast<int>(boundedNumber(item.substr(comma + 1), kMaxAlignment));
         item = item.substr(0, comma);
       }
       char* end = nullptr;

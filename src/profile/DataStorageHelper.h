@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/json/Record.h"
@@ -18,6 +19,8 @@ class DataStorageHelper {
     std::optional<T> value;
     std::string stored;  // the stored text, kept for an unreadable value
     std::string error;
+    // Loaded leniently: the members that could not be read and kept their default.
+    std::vector<std::string> problems;
   };
 
   // Deliberate: a save that cannot encrypt (a key of the wrong length) is reported as a
@@ -36,8 +39,12 @@ class DataStorageHelper {
   }
 
   // Missing, or the record; an unreadable value is reported with its text and the reason.
+  // Members missing from the stored text keep the values of `defaults`. With `lenient`, a
+  // member that cannot be read keeps its default too and is listed in `problems`; only a value
+  // that does not decode, decrypt or parse as a JSON object is then unreadable.
   template <typename T>
-  static LoadResult<T> loadData(const std::string& storageKey, const std::string& secretKey) {
+  static LoadResult<T> loadData(const std::string& storageKey, const std::string& secretKey,
+                                const T& defaults = T{}, bool lenient = false) {
     LoadResult<T> result;
     result.stored = engine::PlayerPrefs::GetString(storageKey, "");
     if (result.stored.empty()) return result;
@@ -47,11 +54,14 @@ class DataStorageHelper {
       result.error = "not Base64, or does not decrypt with the key";
       return result;
     }
-    T record{};
-    if (!engine::tryParseJson(*plain, record, &result.error)) {
+    T record = defaults;
+    engine::JsonReadIssues issues;
+    issues.lenient = lenient;
+    if (!engine::tryParseJson(*plain, record, &result.error, &issues)) {
       result.status = LoadStatus::Unreadable;
       return result;
     }
+    result.problems = std::move(issues.problems);
     result.status = LoadStatus::Loaded;
     result.value = std::move(record);
     return result;

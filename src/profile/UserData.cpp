@@ -13,6 +13,7 @@
 #include "frame/TextFormat.h"
 #include "frame/Utils.h"
 #include "profile/DataStorageHelper.h"
+#include "profile/ProfileRepair.h"
 
 namespace {
 std::unique_ptr<UserData>& instance() {
@@ -52,39 +53,102 @@ bool UserData::savingStopped() {
 
 // --- load and save ------------------------------------------------------------------------
 
+std::string UserData::secretKeyProblem() {
+  const std::string key = SecretKey();
+  if (AesCipher::validKeyText(key)) return {};
+  return "the profile key setting \"profile.key\" (" +
+         engine::Settings::environmentName("profile.key") + ") must be 16, 24 or 32 bytes, not " +
+         std::to_string(key.size());
+}
+
+UserData::StoredProfile UserData::readStored() {
+  using Status = StoredProfile::Status;
+  StoredProfile out;
+  if (std::string problem = secretKeyProblem(); !problem.empty()) {
+    out.status = Status::KeyRefused;
+    out.error = std::move(problem);
+    return out;
+  }
+  auto stored = DataStorageHelper::loadData<UDData>(StorageKey, SecretKey(),
+                                                    ProfileRepair::newProfileFields(), true);
+  out.stored = std::move(stored.stored);
+  out.error = std::move(stored.error);
+  switch (stored.status) {
+    case DataStorageHelper::LoadStatus::Missing:
+      out.status = Status::Missing;
+      break;
+    case DataStorageHelper::LoadStatus::Unreadable:
+      out.status = Status::Unreadable;
+      break;
+    case DataStorageHelper::LoadStatus::Loaded:
+      out.status = Status::Loaded;
+      out.record = std::move(*stored.value);
+      out.repairs = std::move(stored.problems);
+      ProfileRepair::clampFields(out.record, out.repairs);
+      break;
+  }
+  return out;
+}
+
 void UserData::init() {
   if (loaded) return;
-  auto stored = DataStorageHelper::loadData<UDData>(StorageKey, SecretKey());
-  using Status = DataStorageHelper::LoadStatus;
-  if (stored.status == Status::Loaded) {
-    _udData = std::move(*stored.value);
-  } else {
-    if (stored.status == Status::Unreadable) {
-      // Deliberate: an unreadable profile is kept under a backup key before a new one starts,
-      // so what the player earned can still be recovered by hand.
-      const std::string backupKey =
-          std::string(StorageKey) + ".unreadable." + std::to_string(Utils::nowUnixSeconds());
-      engine::PlayerPrefs::SetString(backupKey, stored.stored);
-      engine::PlayerPrefs::Save();
-      engine::Log::Error("stored profile could not be read (", stored.error, "); kept as ",
-                         backupKey, " and a new profile started");
-    }
-    createNewProfile();
+  using Status = StoredProfile::Status;
+  StoredProfile stored = readStored();
+  switch (stored.status) {
+    case Status::KeyRefused:
+      // Deliberate: a key that cannot encrypt is refused at once; the stored profile is left
+      // as it is (no backup, no overwrite) and this run plays on a new profile it cannot save.
+      engine::Log::Error("profile not loaded: ", stored.error,
+                         "; the stored profile is left untouched and progress is not saved");
+      keyRefused = true;
+      createNewProfile();
+      break;
+    case Status::Missing:
+      createNewProfile();
+      break;
+    case Status::Unreadable:
+      engine::Log::Error("stored profile could not be read (", stored.error, ")");
+      createNewProfile();
+      keepBackup(stored.stored);
+      break;
+    case Status::Loaded:
+      _udData = std::move(stored.record);
+      if (getRoleIdByType(1001) <= 0) {
+        // Every profile has the first family from its creation on; without it no squad starts.
+        stored.repairs.push_back("valueList: no starting role; role 1001 unlocked");
+        unlockRoleByType(1001, 1001);
+      }
+      for (const std::string& line : stored.repairs)
+        engine::Log::Warning("stored profile: ", line);
+      if (!stored.repairs.empty()) keepBackup(stored.stored);
+      break;
   }
   buildIndex();
   loaded = true;
 }
 
+// Deliberate: a stored value the game could not take as it is stays under a backup key, so
+// what the player earned can be recovered by hand. The key is named by the value's digest, so
+// the same value is kept once however often it is met, and the record the game goes on with is
+// saved at once over it, so the next start does not meet it again.
+void UserData::keepBackup(const std::string& storedText) {
+  const std::string base = std::string(StorageKey) + ".unreadable." +
+                           AesCipher::sha256Hex(storedText).substr(0, 16);
+  std::string backupKey = base;
+  for (int n = 2; engine::PlayerPrefs::HasKey(backupKey) &&
+                  engine::PlayerPrefs::GetString(backupKey) != storedText;
+       ++n)
+    backupKey = base + "-" + std::to_string(n);
+  engine::PlayerPrefs::SetString(backupKey, storedText);
+  engine::Log::Error("the stored profile is kept as ", backupKey);
+  if (!DataStorageHelper::saveData(StorageKey, SecretKey(), _udData))
+    engine::Log::Error("the repaired profile could not be saved; the backup waits for a save");
+}
+
 void UserData::createNewProfile() {
-  _udData = UDData();
+  // The new record's fields, then the first family, as a first start has them.
+  _udData = ProfileRepair::newProfileFields();
   unlockRoleByType(1001, 1001);
-  _udData.maxLevel = 4001;
-  _udData.mapId = 4001;
-  _udData.level = 1;
-  _udData.offlineGainAwardRate = 1;
-  _udData.gold = 0;
-  _udData.gem = 5;
-  _udData.dailyIncomeGold = 0;
 }
 
 void UserData::buildIndex() {
@@ -98,7 +162,7 @@ void UserData::buildIndex() {
 }
 
 bool UserData::save() {
-  if (g_savingStopped) return false;
+  if (g_savingStopped || keyRefused) return false;
   return DataStorageHelper::saveData(StorageKey, SecretKey(), _udData);
 }
 

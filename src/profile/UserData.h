@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "frame/Event.h"
 #include "profile/UDData.h"
@@ -16,6 +17,18 @@ class UserData {
   static constexpr const char* DefaultSecretKey = "73920461580317264951038276140597";
   static std::string SecretKey();
 
+  // The stored profile as the game would read it, without changing anything stored.
+  struct StoredProfile {
+    enum class Status { Missing, Loaded, Unreadable, KeyRefused } status = Status::Missing;
+    UDData record;                       // Loaded: with every repair applied
+    std::vector<std::string> repairs;    // Loaded: one line per field that was changed
+    std::string stored;                  // the stored text
+    std::string error;                   // Unreadable, KeyRefused: why
+  };
+  static StoredProfile readStored();
+  // Empty when the key text is usable; otherwise the reason, for a clear start-up error.
+  static std::string secretKeyProblem();
+
   static UserData* Manage();
   // Forgets the profile in memory (tests, and the developer erase).
   static void resetForTests();
@@ -24,8 +37,10 @@ class UserData {
   static bool savingStopped();
 
   void init();
-  // false when nothing was written (saving stopped, or the store failed).
+  // false when nothing was written (saving stopped, the key refused, or the store failed).
   bool save();
+  // False when this run's progress cannot be stored (the key setting was refused).
+  bool canSave() const { return !keyRefused; }
   void refresh();
 
   UDData& udData() { return _udData; }
@@ -137,12 +152,14 @@ class UserData {
 
  private:
   void createNewProfile();
+  void keepBackup(const std::string& storedText);
   void buildIndex();
   UDKeyValue* find(const std::string& key);
   int levelRequirement(bool& found);
 
   UDData _udData;
   bool loaded = false;
+  bool keyRefused = false;
   bool indexed = false;                              // the index exists from the end of the load on
   std::unordered_map<std::string, size_t> valueDic;  // key → position in valueList
   int _offLineLength = 0;

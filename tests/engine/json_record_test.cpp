@@ -85,6 +85,13 @@ TEST(JsonRecord, WrongTypesAreErrorsNamingTheMember) {
       {R"({"valueList": [{"longValue": "x"}]})", "valueList[0].longValue"},
       {R"({"id": 1,)", "malformed JSON"},
       {R"([1, 2])", "expected object"},
+      // Beyond the field's range: errors, never an undefined cast.
+      {R"({"valueList": [{"longValue": 9223372036854775808.0}]})", "longValue: expected integer"},
+      {R"({"gem": 2147483648.0})", "gem: expected integer"},
+      {R"({"onlineTime": 1e300})", "onlineTime: expected number in range"},
+      // Numbers no double holds, and nesting beyond the bound, are refused as text.
+      {R"({"gem": 1e400})", "malformed JSON"},
+      {R"({"gem": -1e400})", "malformed JSON"},
   };
   for (const Case& c : cases) {
     Derived out;
@@ -94,6 +101,48 @@ TEST(JsonRecord, WrongTypesAreErrorsNamingTheMember) {
   }
   Derived whole = parseJson<Derived>(R"({"gem": 4.0})");
   EXPECT_EQ(whole.gem, 4) << "a whole-number float is an integer";
+  Derived top = parseJson<Derived>(R"({"valueList": [{"longValue": -9223372036854775808.0}]})");
+  EXPECT_EQ(top.valueList[0].longValue, std::numeric_limits<int64_t>::min());
+}
+
+TEST(JsonRecord, NestingIsBoundedBeforeParsing) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  Derived out;
+  std::string error;
+  EXPECT_FALSE(tryParseJson(deep, out, &error));
+  EXPECT_NE(error.find("nested deeper than"), std::string::npos) << error;
+  const std::string ok = std::string(kMaxJsonDepth - 1, '[') + std::string(kMaxJsonDepth - 1, ']');
+  EXPECT_TRUE(parseJsonDocument(R"({"a": )" + ok + "}").is_array() ||
+              parseJsonDocument(R"({"a": )" + ok + "}").is_object());
+  // Brackets inside strings do not count.
+  EXPECT_TRUE(jsonDepthWithin("{\"k\": \"" + std::string(500, '[') + "\\\"\"}"));
+  EXPECT_FALSE(jsonDepthWithin(std::string(kMaxJsonDepth + 1, '{')));
+}
+
+TEST(JsonRecord, ReportedReadsTakeNullsAndLenientOnesKeepDefaults) {
+  JsonReadIssues issues;
+  Derived nulls = parseJson<Derived>(R"({"gem": null, "id": 3})", &issues);
+  EXPECT_EQ(nulls.gem, 5);
+  EXPECT_EQ(nulls.id, 3);
+  ASSERT_EQ(issues.problems.size(), 1u);
+  EXPECT_NE(issues.problems[0].find("gem: null"), std::string::npos);
+  Derived strict;
+  EXPECT_FALSE(tryParseJson(R"({"gem": null})", strict)) << "without a report null is an error";
+
+  JsonReadIssues lenient;
+  lenient.lenient = true;
+  Derived kept = parseJson<Derived>(
+      R"({"gem": "x", "id": 9, "onlineTime": 1e300,
+          "valueList": [{"key": "a", "value": 1e12}, 7, {"key": "b", "value": 2}]})",
+      &lenient);
+  EXPECT_EQ(kept.gem, 5);
+  EXPECT_EQ(kept.id, 9);
+  EXPECT_EQ(kept.onlineTime, 0.0f);
+  ASSERT_EQ(kept.valueList.size(), 2u) << "the element that is not an object is dropped";
+  EXPECT_EQ(kept.valueList[0].key, "a");
+  EXPECT_EQ(kept.valueList[0].value, 0);
+  EXPECT_EQ(kept.valueList[1].value, 2);
+  EXPECT_EQ(lenient.problems.size(), 4u);
 }
 
 }  // namespace

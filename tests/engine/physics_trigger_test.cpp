@@ -303,3 +303,56 @@ TEST_F(PhysicsTest, MovedStaticTriggerFindsASleepingBody) {
   EXPECT_EQ(zoneTally->exits, 1);
 }
 }  // namespace
+
+// A callback that destroys the other object at once: its exits go out while it still exists,
+// and the pairs of the step still waiting for it are dropped, not delivered to freed objects.
+TEST_F(PhysicsTest, CallbackDestroyingTheOtherObjectDropsItsWaitingPairs) {
+  struct Destroyer : Component {
+    unsigned frameHooks() const override { return 0; }
+    void OnTriggerEnter(Collider* other) override {
+      GameObject::DestroyImmediate(other->gameObject());
+    }
+  };
+  // Lower ids first: the first zone's enter comes before the second's.
+  auto* first = object("First", {-0.5f, 0, 0});
+  box(first, {2, 2, 2}, true);
+  first->AddComponent<Destroyer>();
+  Tally* firstTally = record(first);
+  auto* second = object("Second", {0.5f, 0, 0});
+  box(second, {2, 2, 2}, true);
+  Tally* secondTally = record(second);
+  auto* ball = object("Ball", {0, 0, 0});
+  sphere(ball, 0.5f);
+  body(ball, true);
+  Tally* ballTally = record(ball);
+  steps(3);
+  EXPECT_EQ(firstTally->enters, 0);  // the Destroyer came first and ended the pair
+  EXPECT_EQ(secondTally->enters, 0);
+  EXPECT_EQ(ballTally->enters, 0);
+  EXPECT_EQ(firstTally->exits, 1);
+  EXPECT_EQ(secondTally->exits, 1);
+  EXPECT_EQ(ballTally->exits, 2);
+  EXPECT_EQ(world().pairCount(), 0u);
+  EXPECT_EQ(world().colliderCount(), 2u);
+}
+
+// Physics skips components that take no callbacks; one that inherits its callbacks from a
+// base still gets them.
+TEST_F(PhysicsTest, InheritedCallbacksAreDelivered) {
+  struct Inherited : kr_test::Recorder {
+    using Recorder::Recorder;
+  };
+  static_assert(Component::physicsHooksOf<Inherited>() ==
+                (Component::kTriggerHooks | Component::kCollisionHooks));
+  static_assert(Component::physicsHooksOf<Rigidbody>() == 0);
+  auto* zone = object("Zone", {0, 0, 0});
+  box(zone, {2, 2, 2}, true);
+  Tally tally;
+  zone->AddComponent<Inherited>(&tally, &step_);
+  auto* ball = object("Ball", {0, 0, 0});
+  sphere(ball, 0.5f);
+  body(ball, true);
+  steps(2);
+  EXPECT_EQ(tally.enters, 1);
+  EXPECT_EQ(tally.stays, 1);
+}

@@ -14,6 +14,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/DataFolder.h"
+#include "engine/prefs/DataFolderLock.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
 
@@ -226,6 +227,93 @@ TEST_F(PrefsFile, UnusableLocationFallsBackToMemoryAndSaveSaysSo) {
   EXPECT_FALSE(store->save());
   EXPECT_EQ(store->getInt("k"), 3);
   EXPECT_TRUE(fs::is_directory(file));
+}
+
+// Runs SQL on the file with a connection of its own.
+void execOn(const std::string& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+TEST_F(PrefsFile, PrefsThatCannotTakeASaveAreKeptAsideAtOpen) {
+  const char* shapes[] = {
+      "CREATE TABLE prefs(key TEXT, value TEXT); INSERT INTO prefs VALUES('old', '1')",
+      "CREATE TABLE other(key TEXT PRIMARY KEY, value TEXT); "
+      "CREATE VIEW prefs AS SELECT key, value FROM other",
+  };
+  for (const char* sql : shapes) {
+    for (const auto& entry : fs::directory_iterator(dir)) fs::remove(entry.path());
+    execOn(file, sql);
+    engine::Log::Capture capture;
+    auto store = PrefsStore::open(file);
+    EXPECT_TRUE(store->persistent()) << sql;
+    EXPECT_TRUE(capture.contains("cannot be written")) << sql;
+    store->setInt("k", 1);
+    EXPECT_TRUE(store->save()) << sql;
+    int aside = 0;
+    for (const auto& entry : fs::directory_iterator(dir))
+      aside += entry.path().filename().string().find(".corrupt-") != std::string::npos;
+    EXPECT_EQ(aside, 1) << sql;
+  }
+}
+
+TEST_F(PrefsFile, AFailedSaveReportsTheDatabaseError) {
+  auto store = PrefsStore::open(file);
+  ASSERT_TRUE(store->persistent());
+  // Another hand replaces the table with one that has no key while the store is open.
+  execOn(file, "DROP TABLE prefs; CREATE TABLE prefs(key TEXT, value TEXT)");
+  engine::Log::Capture capture;
+  store->setInt("k", 1);
+  EXPECT_FALSE(store->save());
+  EXPECT_FALSE(capture.contains("not an error"));
+  EXPECT_TRUE(capture.contains("ON CONFLICT")) << "the real reason";
+}
+
+TEST_F(PrefsFile, DataFolderThatIsAFileGivesAMemoryStoreAndNoFileElsewhere) {
+  const fs::path notAFolder = dir / "plain-file";
+  std::ofstream(notAFolder) << "x";
+  const fs::path cwd = fs::current_path();
+  fs::create_directory(dir / "cwd");
+  fs::current_path(dir / "cwd");
+  engine::DataFolder::set(notAFolder.string());
+  engine::PlayerPrefs::Close();
+  engine::Log::Capture capture;
+  const auto opened = engine::PlayerPrefs::Open();
+  EXPECT_EQ(opened.status, engine::PlayerPrefs::OpenStatus::FolderUnusable);
+  EXPECT_NE(opened.message.find("not a directory"), std::string::npos) << opened.message;
+  EXPECT_TRUE(capture.contains("will not be saved"));
+  engine::PlayerPrefs::SetInt("gold", 7);
+  EXPECT_FALSE(engine::PlayerPrefs::Save()) << "said to be unsaved";
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("gold"), 7);
+  engine::PlayerPrefs::Close();
+  fs::current_path(cwd);
+  EXPECT_TRUE(fs::is_empty(dir / "cwd")) << "nothing written to the working folder";
+  engine::DataFolder::reset();
+}
+
+TEST_F(PrefsFile, ASecondHolderOfTheDataFolderWaitsThenIsRefused) {
+  std::string error;
+  auto held = engine::DataFolderLock::acquire(dir.string(), 0, &error);
+  ASSERT_TRUE(held) << error;
+  EXPECT_FALSE(engine::DataFolderLock::acquire(dir.string(), 0.05, &error));
+  EXPECT_NE(error.find("in use by another"), std::string::npos) << error;
+
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // flock locks belong to the open file: another process is refused, then gets it once freed.
+    std::string why;
+    auto refused = engine::DataFolderLock::acquire(dir.string(), 0.05, &why);
+    auto later = refused ? nullptr : engine::DataFolderLock::acquire(dir.string(), 5, &why);
+    _exit(!refused && later ? 0 : 1);
+  }
+  usleep(300 * 1000);
+  held.reset();
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST_F(PrefsFile, SavedValueSurvivesSigkillRightAfterSave) {

@@ -82,6 +82,21 @@ TEST_F(DataManageTest, FailuresAreLoggedAndEarlierTablesStay) {
   EXPECT_EQ(dm->getTable<DShop>(), nullptr);
 }
 
+TEST_F(DataManageTest, NullCellsTakeTheDefaultAndAreLogged) {
+  files["Data/trap"] = R"({"dataArray": [{"id": 1, "hurt": null, "lw": null, "type": 2},
+                                           {"id": 2, "hurt": 7}]})";
+  auto* dm = DataManage::Manage();
+  engine::Log::Capture cap;
+  dm->laodDataTable<DTrap>("Data/trap", false);
+  ASSERT_NE(dm->getData<DTrap>(1), nullptr) << "the table loads";
+  EXPECT_EQ(dm->getData<DTrap>(1)->hurt, 0);
+  EXPECT_EQ(dm->getData<DTrap>(1)->type, 2);
+  EXPECT_EQ(dm->getData<DTrap>(2)->hurt, 7);
+  EXPECT_TRUE(cap.contains("Data/trap: dataArray[0].hurt: null"));
+  EXPECT_TRUE(cap.contains("dataArray[0].lw: null"));
+  EXPECT_FALSE(cap.contains("解析失败"));
+}
+
 TEST_F(DataManageTest, TablesThatFailMidArrayKeepTheOnesBefore) {
   files["Data/character_level"] = R"({"tableArray": [
       {"tableName": "1001", "dataArray": [{"id": 1}]},

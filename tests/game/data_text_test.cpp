@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+
 #include "data/Formula.h"
 #include "data/ListField.h"
 #include "data/Records.h"
@@ -35,6 +38,16 @@ TEST(TextFormat, BadItemsAreKeptAndLogged) {
   EXPECT_EQ(formatText("{0:d} and {1:d}", {3}), "3 and {1:d}");
   EXPECT_EQ(formatText("open {0", {3}), "open {0");
   EXPECT_EQ(cap.lines().size(), 2u);
+}
+
+TEST(TextFormat, ExtremeNumbersAndSizesStayBounded) {
+  // Found by fuzzing: a double beyond 64 bits under "d" was an undefined cast.
+  EXPECT_EQ(formatText("{0:d}", {1.72038e+298}).size(), 299u);
+  EXPECT_EQ(formatText("{0:d}", {INT64_MIN}), "-9223372036854775808");
+  EXPECT_EQ(formatText("{0:d}", {-2.5}), "-2");
+  EXPECT_EQ(formatText("{0:D99999999999}", {1}).size(), 99u);
+  EXPECT_EQ(formatText("{0,-99999999999}", {1}).size(), 1000u);
+  EXPECT_EQ(formatText("{0:F99999}", {0.5}).size(), std::string("0.").size() + 15);
 }
 
 TEST(ListField, ParsesTheTableFormats) {
@@ -108,6 +121,13 @@ TEST(Formula, Examples) {
   EXPECT_EQ(Formula::getSkillEffectValue(10, s), 3);
   s.effectCoe = -0.5f;
   EXPECT_EQ(Formula::getSkillEffectValue(3, s), -1) << "truncated toward zero";
+  // Out-of-range table values saturate instead of overflowing.
+  EXPECT_EQ(Formula::getRoleCombat(120, 1000000000), INT_MAX);
+  EXPECT_EQ(Formula::getRoleCombat(0, -1000000000), INT_MIN);
+  EXPECT_EQ(Formula::getMonGroupId(1e30f, 5, 1.0f), INT_MAX);
+  EXPECT_EQ(Formula::getMonGroupId(1.0f, 5, std::nanf("")), 0);
+  s.effectCoe = 1e30f;
+  EXPECT_EQ(Formula::getSkillEffectValue(1000, s), INT64_MAX);
   DCharacter ch;
   DCLevel lv;
   lv.life = 320;

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "run_command.h"
 
@@ -12,6 +17,17 @@ namespace {
 CommandResult kettlerun(const std::string& dataDir, const std::string& args) {
   return runCommand(std::string(KR_KETTLERUN_EXE) + " --data-dir '" + dataDir + "' " + args +
                     " 2>/dev/null");
+}
+
+// The same with the error output in `out` too, and environment settings before the command.
+CommandResult kettlerunAll(const std::string& env, const std::string& dataDir,
+                           const std::string& args) {
+  return runCommand(env + " " + KR_KETTLERUN_EXE + " --data-dir '" + dataDir + "' " + args +
+                    " 2>&1");
+}
+
+int exitCode(const CommandResult& r) {
+  return WIFEXITED(r.status) ? WEXITSTATUS(r.status) : -1;
 }
 
 class DevCommands : public ::testing::Test {
@@ -51,6 +67,72 @@ TEST_F(DevCommands, AddGoldPersistsAndEraseStartsOver) {
   ASSERT_EQ(kettlerun(dir.string(), "dev erase").status, 0);
   j = nlohmann::json::parse(kettlerun(dir.string(), "dev profile-dump").out);
   EXPECT_EQ(j["gold"], 0);
+}
+
+TEST_F(DevCommands, ADataFolderThatIsAFileIsAnErrorAndNothingIsWrittenElsewhere) {
+  std::filesystem::create_directories(dir / "cwd");
+  const std::string file = (dir / "file").string();
+  std::ofstream(file) << "x";
+  CommandResult r = runCommand("cd '" + (dir / "cwd").string() + "' && " + KR_KETTLERUN_EXE +
+                               " --data-dir '" + file + "' dev add-gold 7 2>&1");
+  EXPECT_NE(exitCode(r), 0);
+  EXPECT_EQ(r.out.find("gold: 7"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("not a directory"), std::string::npos) << r.out;
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "cwd"));
+  r = kettlerunAll("", file, "dev profile-dump");
+  EXPECT_NE(exitCode(r), 0);
+  EXPECT_EQ(r.out.find("\"gem\""), std::string::npos) << "no new profile printed as the stored one";
+}
+
+TEST_F(DevCommands, ParallelRunsLoseNoUpdate) {
+  ASSERT_EQ(kettlerun(dir.string(), "dev add-gold 0").status, 0);
+  std::vector<std::thread> runners;
+  std::vector<int> failures(4, 0);
+  for (int t = 0; t < 4; ++t)
+    runners.emplace_back([&, t] {
+      for (int i = 0; i < 10; ++i)
+        failures[t] += kettlerun(dir.string(), "dev add-gold 1").status != 0;
+    });
+  for (auto& th : runners) th.join();
+  for (int f : failures) EXPECT_EQ(f, 0);
+  auto j = nlohmann::json::parse(kettlerun(dir.string(), "dev profile-dump").out);
+  EXPECT_EQ(j["gold"], 40);
+}
+
+TEST_F(DevCommands, HeldDataFolderIsRefusedAfterTheWait) {
+  ASSERT_EQ(kettlerun(dir.string(), "dev add-gold 3").status, 0);
+  // A shell holds the folder's lock for two seconds.
+  const std::string lock = (dir / "kettlerun.lock").string();
+  std::thread holder([&] { runCommand("flock '" + lock + "' sleep 2"); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  CommandResult r = kettlerunAll("KETTLERUN_DATA_LOCK_WAIT=0.2", dir.string(), "dev add-gold 1");
+  holder.join();
+  EXPECT_NE(exitCode(r), 0);
+  EXPECT_NE(r.out.find("in use by another kettlerun"), std::string::npos) << r.out;
+  auto j = nlohmann::json::parse(kettlerun(dir.string(), "dev profile-dump").out);
+  EXPECT_EQ(j["gold"], 3);
+}
+
+TEST_F(DevCommands, KeySettingOfTheWrongLengthIsRefusedAtStart) {
+  ASSERT_EQ(kettlerun(dir.string(), "dev add-gold 9").status, 0);
+  for (const char* args : {"dev add-gold 1", "dev profile-dump", "--headless --frames 1"}) {
+    CommandResult r = kettlerunAll("KETTLERUN_PROFILE_KEY=0123456789", dir.string(), args);
+    EXPECT_EQ(exitCode(r), 2) << args;
+    EXPECT_NE(r.out.find("profile.key"), std::string::npos) << r.out;
+  }
+  auto j = nlohmann::json::parse(kettlerun(dir.string(), "dev profile-dump").out);
+  EXPECT_EQ(j["gold"], 9) << "the stored profile is untouched";
+}
+
+TEST_F(DevCommands, ProfileDumpOfAnUnreadableProfileIsAnErrorAndChangesNothing) {
+  ASSERT_EQ(kettlerun(dir.string(), "dev add-gold 5").status, 0);
+  // Stored under another key: the profile no longer decrypts.
+  CommandResult r = kettlerunAll("KETTLERUN_PROFILE_KEY=11111111111111111111111111111111",
+                                 dir.string(), "dev profile-dump");
+  EXPECT_EQ(exitCode(r), 1);
+  EXPECT_NE(r.out.find("cannot be read"), std::string::npos) << r.out;
+  auto j = nlohmann::json::parse(kettlerun(dir.string(), "dev profile-dump").out);
+  EXPECT_EQ(j["gold"], 5);
 }
 
 }  // namespace

@@ -134,6 +134,14 @@ TEST_F(LocalizationTest, FontFollowsTheLanguage) {
   EXPECT_EQ(loc->getCurrentFont(), nullptr);
 }
 
+TEST_F(LocalizationTest, LoadsWithoutTheDataManagerOnceItIsGone) {
+  Localization* loc = makeLocalization();
+  engine::GameObject::DestroyImmediate(DataManage::Manage()->gameObject());
+  ASSERT_EQ(DataManage::Manage(), nullptr);
+  loc->init("Data/tmpl_language");
+  EXPECT_EQ(loc->getValue("UI_Start").empty(), false);
+}
+
 TEST_F(LocalizationTest, UnreadableTableIsLoggedAndKeepsTheOldOne) {
   Localization* loc = makeLocalization();
   loc->init("Data/tmpl_language");

@@ -8,6 +8,7 @@
 #include "data/DataManage.h"
 #include "data/Records.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Settings.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "frame/GameConfig.h"
 #include "frame/GameEvents.h"
@@ -173,28 +174,110 @@ TEST_F(ProfileTest, SavedProfileComesBackFieldForField) {
   EXPECT_EQ(again->getLongValue("Big"), int64_t{1} << 41);
 }
 
-TEST_F(ProfileTest, UnreadableStoredProfileIsKeptAsBackup) {
+// Every preference key that holds a backup of a stored profile.
+std::vector<std::string> backupKeys() {
+  std::vector<std::string> keys;
+  for (const std::string& key : engine::PlayerPrefs::store().keys())
+    if (key.rfind("UserData.unreadable.", 0) == 0) keys.push_back(key);
+  return keys;
+}
+
+TEST_F(ProfileTest, UnreadableStoredProfileIsBackedUpOnceAndReplacedAtOnce) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
   const std::string cases[] = {
       "not base64 at all!",                                                     // not Base64
       AesCipher::encrypt("{\"gold\": 5}", "00000000000000000000000000000000"),  // wrong key
       AesCipher::encrypt("{\"gold\": \"five\"", UserData::DefaultSecretKey),    // not JSON
+      AesCipher::encrypt("{\"gold\": 1e400}", UserData::DefaultSecretKey),      // out of range
+      AesCipher::encrypt(deep, UserData::DefaultSecretKey),                     // too deep
+      AesCipher::encrypt("[1, 2]", UserData::DefaultSecretKey),                 // not an object
   };
   for (const std::string& stored : cases) {
     engine::PlayerPrefs::DeleteAll();
     engine::PlayerPrefs::SetString("UserData", stored);
+    ASSERT_TRUE(engine::PlayerPrefs::Save());
     UserData::resetForTests();
     engine::Log::Capture cap;
     UserData* ud = UserData::Manage();
     EXPECT_EQ(ud->gem(), 5) << "a new profile";
     EXPECT_TRUE(cap.contains("kept as UserData.unreadable."));
-    bool kept = false;
-    // The backup key carries the time.
-    auto& store = engine::PlayerPrefs::store();
-    for (int64_t t = Utils::nowUnixSeconds() + 1; t > Utils::nowUnixSeconds() - 5; --t)
-      kept = kept || store.getString("UserData.unreadable." + std::to_string(t)) == stored;
-    EXPECT_TRUE(kept) << stored;
-    EXPECT_EQ(engine::PlayerPrefs::GetString("UserData"), stored) << "nothing overwritten yet";
+    auto keys = backupKeys();
+    ASSERT_EQ(keys.size(), 1u) << stored.substr(0, 40);
+    EXPECT_EQ(engine::PlayerPrefs::GetString(keys[0]), stored);
+    EXPECT_NE(engine::PlayerPrefs::GetString("UserData"), stored) << "the new profile is saved";
+
+    // The next start reads the new profile and makes no second backup.
+    UserData::resetForTests();
+    engine::Log::Capture again;
+    EXPECT_EQ(UserData::Manage()->gem(), 5);
+    EXPECT_FALSE(again.contains("kept as"));
+    EXPECT_EQ(backupKeys().size(), 1u);
   }
+}
+
+TEST_F(ProfileTest, StoredFieldsOutOfTheirDomainAreRepairedByName) {
+  auto start = [](const std::string& plain) {
+    engine::PlayerPrefs::DeleteAll();
+    engine::PlayerPrefs::SetString("UserData",
+                                   AesCipher::encrypt(plain, UserData::DefaultSecretKey));
+    UserData::resetForTests();
+    return UserData::Manage();
+  };
+  {
+    engine::Log::Capture cap;
+    UserData* ud = start("{}");
+    EXPECT_EQ(ud->gem(), 5);
+    EXPECT_EQ(ud->maxLevel(), 4001);
+    EXPECT_EQ(ud->mapId(), 4001);
+    EXPECT_EQ(ud->level(), 1);
+    EXPECT_EQ(ud->offlineGainAwardRate(), 1);
+    EXPECT_EQ(ud->getRoleIdByType(1001), 1001) << "the starting hero";
+    EXPECT_EQ(ud->getRoleLevelByType(1001), 1);
+  }
+  {
+    engine::Log::Capture cap;
+    UserData* ud = start(R"({"gold": -50, "level": -3, "signInDays": -2, "gem": 12,
+        "onlineTime": 1e300, "offlineGainAwardRate": 9,
+        "valueList": [{"key": "RoleId_1001", "value": 1001, "longValue": 0},
+                      {"key": "RoleLevel_1001", "value": -4, "longValue": 0},
+                      {"key": "Big", "value": 1, "longValue": 9223372036854775808.0}]})");
+    EXPECT_EQ(ud->gold(), 0);
+    EXPECT_EQ(ud->level(), 1);
+    EXPECT_EQ(ud->signInDays(), 0);
+    EXPECT_EQ(ud->gem(), 12) << "what is in range stays";
+    EXPECT_EQ(ud->onlineTime(), 0.0f);
+    EXPECT_EQ(ud->offlineGainAwardRate(), 3);
+    EXPECT_EQ(ud->getRoleLevelByType(1001), 0);
+    EXPECT_EQ(ud->getValue("Big"), 1);
+    EXPECT_EQ(ud->getLongValue("Big"), 0);
+    for (const char* field : {"gold", "level", "signInDays", "onlineTime", "offlineGainAwardRate",
+                              "RoleLevel_1001", "longValue"})
+      EXPECT_TRUE(cap.contains(field)) << field;
+    EXPECT_EQ(backupKeys().size(), 1u) << "the value as stored is kept";
+  }
+}
+
+TEST_F(ProfileTest, KeySettingOfTheWrongLengthLeavesTheStoredProfileAlone) {
+  UserData* ud = UserData::Manage();
+  ud->gold(321);
+  ASSERT_TRUE(ud->save());
+  const std::string stored = engine::PlayerPrefs::GetString("UserData");
+
+  engine::Settings::set("profile.key", "12345");
+  EXPECT_NE(UserData::secretKeyProblem().find("profile.key"), std::string::npos);
+  UserData::resetForTests();
+  engine::Log::Capture cap;
+  UserData* refused = UserData::Manage();
+  EXPECT_TRUE(cap.contains("left untouched"));
+  EXPECT_FALSE(refused->canSave());
+  refused->gold(5);
+  EXPECT_FALSE(refused->save());
+  EXPECT_EQ(engine::PlayerPrefs::GetString("UserData"), stored);
+  EXPECT_TRUE(backupKeys().empty());
+  engine::Settings::reset();
+
+  UserData::resetForTests();
+  EXPECT_EQ(UserData::Manage()->gold(), 321) << "the right key reads it again";
 }
 
 TEST_F(ProfileTest, EraseStopsSavingForTheRun) {

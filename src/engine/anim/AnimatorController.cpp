@@ -1,3 +1,4 @@
+#include "engine/json/JsonText.h"
 #include "engine/anim/AnimatorController.h"
 
 #include <cmath>
@@ -311,9 +312,10 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const nlohmann:
 
 std::shared_ptr<AnimatorController> AnimatorController::fromJsonText(std::string_view text,
                                                                      std::string* error) {
-  nlohmann::json root = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  std::string why;
+  nlohmann::json root = parseJsonDocument(text, &why);
   if (root.is_discarded()) {
-    const std::string line = "AnimatorController: the text is not valid JSON";
+    const std::string line = "AnimatorController: the text is not valid JSON (" + why + ")";
     Log::Error(line);
     if (error) *error = line;
     return nullptr;

@@ -1,3 +1,4 @@
+#include "engine/json/JsonText.h"
 #include "engine/assets/BuiltinComponents.h"
 
 #include <nlohmann/json.hpp>
@@ -296,9 +297,10 @@ void MaterialAsset::RegisterAssetKind() {
       [](const AssetSource& source) -> std::shared_ptr<MaterialAsset> {
         std::string text;
         if (!Resources::ReadFile(source.filePath, text)) return nullptr;
-        nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+        std::string error;
+        nlohmann::json j = parseJsonDocument(text, &error);
         if (j.is_discarded()) {
-          Log::Error("material '", source.resourcePath, "': not valid JSON");
+          Log::Error("material '", source.resourcePath, "': not valid JSON (", error, ")");
           return nullptr;
         }
         std::string err;

@@ -29,7 +29,11 @@ class ComponentRegistry {
     Entry e;
     e.typeName = typeName;
     e.type = std::type_index(typeid(T));
-    e.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    e.create = [] {
+      auto component = std::make_unique<T>();
+      component->template takePhysicsHooksOf<T>();
+      return std::unique_ptr<Component>(std::move(component));
+    };
     if (bind) {
       bind(e.fields);
     } else if constexpr (requires(FieldBinder & b) { T::bindFields(b); }) {

@@ -1,3 +1,4 @@
+#include "engine/json/JsonText.h"
 #include "engine/assets/GameObjectTemplate.h"
 
 #include "engine/assets/ObjectTreeBuilder.h"
@@ -9,9 +10,10 @@ namespace engine {
 
 std::shared_ptr<GameObjectTemplate> GameObjectTemplate::Parse(const std::string& text,
                                                               const std::string& label) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  std::string error;
+  nlohmann::json j = parseJsonDocument(text, &error);
   if (j.is_discarded()) {
-    Log::Error(label, ": not valid JSON");
+    Log::Error(label, ": not valid JSON (", error, ")");
     return nullptr;
   }
   if (!j.is_object()) {

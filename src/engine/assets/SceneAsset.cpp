@@ -1,3 +1,4 @@
+#include "engine/json/JsonText.h"
 #include "engine/assets/SceneAsset.h"
 
 #include "engine/assets/Resources.h"
@@ -12,9 +13,10 @@ const nlohmann::json& SceneAsset::roots() const {
 }
 
 std::shared_ptr<SceneAsset> SceneAsset::Parse(const std::string& text, const std::string& label) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  std::string error;
+  nlohmann::json j = parseJsonDocument(text, &error);
   if (j.is_discarded()) {
-    Log::Error(label, ": not valid JSON");
+    Log::Error(label, ": not valid JSON (", error, ")");
     return nullptr;
   }
   if (!j.is_object()) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -68,6 +69,20 @@ class Component : public Object {
   virtual void OnTriggerExit(Collider*) {}
   virtual void OnCollisionEnter(const Collision&) {}
 
+  // Which physics callbacks the component's type overrides, found where the type is known
+  // (AddComponent<T>, the component registry); physics skips components without them.
+  // Components made any other way count as having both.
+  enum PhysicsHookBits : unsigned { kTriggerHooks = 1, kCollisionHooks = 2 };
+  unsigned physicsHooks() const { return physicsHooks_; }
+  template <typename T>
+  static constexpr unsigned physicsHooksOf();
+  template <typename T>
+  void takePhysicsHooksOf() {
+    physicsHooks_ = physicsHooksOf<T>();
+  }
+  // Destroy() was called on it (or its object); it goes at the end of the frame.
+  bool destroyQueued() const { return destroyQueued_; }
+
   // Which per-frame hooks a subclass overrides; the frame loop skips the others.
   enum HookBits : unsigned { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
   virtual unsigned frameHooks() const { return kFixedUpdate | kUpdate | kLateUpdate; }
@@ -81,7 +96,20 @@ class Component : public Object {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool destroyQueued_ = false;
+  unsigned physicsHooks_ = kTriggerHooks | kCollisionHooks;
 };
+
+template <typename T>
+constexpr unsigned Component::physicsHooksOf() {
+  // &T::f names Component::f unless T or a base between overrides it.
+  using Trigger = void (Component::*)(Collider*);
+  const bool trigger = !std::is_same_v<decltype(&T::OnTriggerEnter), Trigger> ||
+                       !std::is_same_v<decltype(&T::OnTriggerStay), Trigger> ||
+                       !std::is_same_v<decltype(&T::OnTriggerExit), Trigger>;
+  const bool collision =
+      !std::is_same_v<decltype(&T::OnCollisionEnter), void (Component::*)(const Collision&)>;
+  return (trigger ? kTriggerHooks : 0u) | (collision ? kCollisionHooks : 0u);
+}
 
 }  // namespace engine
 

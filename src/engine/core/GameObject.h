@@ -64,7 +64,9 @@ class GameObject : public Object {
   template <typename T, typename... Args>
   T* AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
-    return static_cast<T*>(attach(std::make_unique<T>(std::forward<Args>(args)...)));
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    component->template takePhysicsHooksOf<T>();
+    return static_cast<T*>(attach(std::move(component)));
   }
   Component* AddComponent(std::unique_ptr<Component> component);
 

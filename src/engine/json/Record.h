@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/json/ForEach.h"
+#include "engine/json/JsonText.h"
 
 // Binding of plain records to JSON by field name. Every data table and the stored profile go
 // through it, so its rules are strict and uniform:
@@ -20,7 +21,11 @@
 //  - a member of the wrong type is an error (engine::JsonError naming the member path);
 //    an integer field does not take a fraction or a number out of its range;
 //  - 64-bit integers round-trip exactly, and so do floats (written with the fewest digits that
-//    read back to the same float).
+//    read back to the same float); a float field does not take a number beyond float range;
+//  - texts nested deeper than kMaxJsonDepth are refused.
+// With a JsonReadIssues report, a null member keeps the field's value and is reported instead
+// of failing the read; a lenient report also keeps the value of any member that cannot be read
+// (and drops an array element that is not readable at all), reporting each one by its path.
 //
 // Declare the fields inside the record:
 //   struct UDKeyValue { std::string key; int value = 0; int64_t longValue = 0;
@@ -34,6 +39,12 @@ using Json = nlohmann::ordered_json;
 class JsonError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// What a read with a report met on its way. See the header comment.
+struct JsonReadIssues {
+  bool lenient = false;
+  std::vector<std::string> problems;
 };
 
 namespace json_detail {
@@ -69,13 +80,19 @@ inline double floatForJson(float f) {
 }
 
 template <typename T>
-void read(const Json& j, T& out, const std::string& path);
+void read(const Json& j, T& out, const std::string& path, JsonReadIssues* issues);
 
 template <typename T>
 Json write(const T& value);
 
+// 2^(bits of T without the sign): the first value beyond the range of T, exact in a double.
 template <typename T>
-void read(const Json& j, T& out, const std::string& path) {
+constexpr double beyondMax() {
+  return 2.0 * static_cast<double>(std::numeric_limits<T>::max() / 2 + 1);
+}
+
+template <typename T>
+void read(const Json& j, T& out, const std::string& path, JsonReadIssues* issues) {
   if constexpr (std::is_same_v<T, bool>) {
     if (!j.is_boolean()) fail(path, "boolean", j);
     out = j.get<bool>();
@@ -97,9 +114,11 @@ void read(const Json& j, T& out, const std::string& path) {
       out = static_cast<T>(v);
     } else if (j.is_number_float()) {
       // Whole-number floats (1.0) are accepted: table editors write them.
+      // Deliberate: the upper bound is exclusive at 2^bits, which a double holds exactly; the
+      // maximum itself rounds up to it, so 2^63 would otherwise be cast out of range.
       const double d = j.get<double>();
       if (std::trunc(d) != d || d < static_cast<double>(std::numeric_limits<T>::min()) ||
-          d > static_cast<double>(std::numeric_limits<T>::max()))
+          d >= beyondMax<T>())
         fail(path, "integer", j);
       out = static_cast<T>(d);
     } else {
@@ -107,7 +126,10 @@ void read(const Json& j, T& out, const std::string& path) {
     }
   } else if constexpr (std::is_floating_point_v<T>) {
     if (!j.is_number()) fail(path, "number", j);
-    out = static_cast<T>(j.get<double>());
+    const double d = j.get<double>();
+    if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<T>::max())))
+      fail(path, "number in range", j);
+    out = static_cast<T>(d);
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (!j.is_string()) fail(path, "string", j);
     out = j.get<std::string>();
@@ -117,7 +139,17 @@ void read(const Json& j, T& out, const std::string& path) {
     result.reserve(j.size());
     for (size_t i = 0; i < j.size(); ++i) {
       typename T::value_type item{};
-      read(j[i], item, path + "[" + std::to_string(i) + "]");
+      const std::string itemPath = path + "[" + std::to_string(i) + "]";
+      if (issues && issues->lenient) {
+        try {
+          read(j[i], item, itemPath, issues);
+        } catch (const JsonError& e) {
+          issues->problems.push_back(std::string(e.what()) + "; element dropped");
+          continue;
+        }
+      } else {
+        read(j[i], item, itemPath, issues);
+      }
       result.push_back(std::move(item));
     }
     out = std::move(result);
@@ -126,7 +158,22 @@ void read(const Json& j, T& out, const std::string& path) {
     T::krVisitFields(out, [&](const char* name, auto& field) {
       auto it = j.find(name);
       if (it == j.end()) return;
-      read(*it, field, path.empty() ? std::string(name) : path + "." + name);
+      const std::string fieldPath = path.empty() ? std::string(name) : path + "." + name;
+      if (issues && it->is_null()) {
+        issues->problems.push_back(fieldPath + ": null; default kept");
+        return;
+      }
+      if (issues && issues->lenient) {
+        auto value = field;
+        try {
+          read(*it, value, fieldPath, issues);
+          field = std::move(value);
+        } catch (const JsonError& e) {
+          issues->problems.push_back(std::string(e.what()) + "; default kept");
+        }
+        return;
+      }
+      read(*it, field, fieldPath, issues);
     });
   } else {
     try {
@@ -158,10 +205,11 @@ Json write(const T& value) {
 
 }  // namespace json_detail
 
-// Reads a record (or any bound value) from parsed JSON. Throws JsonError.
+// Reads a record (or any bound value) from parsed JSON, over the values `out` already has.
+// Throws JsonError.
 template <typename T>
-void fromJson(const Json& j, T& out) {
-  json_detail::read(j, out, "");
+void fromJson(const Json& j, T& out, JsonReadIssues* issues = nullptr) {
+  json_detail::read(j, out, "", issues);
 }
 
 template <typename T>
@@ -169,28 +217,35 @@ Json toJson(const T& value) {
   return json_detail::write(value);
 }
 
-// Parses text into a record; the record starts from its constructor's values. Throws JsonError
-// on malformed text or wrong member types.
+// Parses text into `out`, over the values it already has. Throws JsonError on malformed text
+// (numbers out of range and too deep nesting included) or wrong member types.
 template <typename T>
-T parseJson(const std::string& text) {
-  Json j;
-  try {
-    j = Json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw JsonError(std::string("malformed JSON: ") + e.what());
-  }
+void parseJsonInto(const std::string& text, T& out, JsonReadIssues* issues = nullptr) {
+  std::string error;
+  Json j = parseJsonDocument<Json>(text, &error);
+  if (j.is_discarded()) throw JsonError(error);
+  fromJson(j, out, issues);
+}
+
+// Parses text into a record that starts from its constructor's values. Throws JsonError.
+template <typename T>
+T parseJson(const std::string& text, JsonReadIssues* issues = nullptr) {
   T out{};
-  fromJson(j, out);
+  parseJsonInto(text, out, issues);
   return out;
 }
 
-// The same without exceptions: false and the reason in `error`.
+// The same without exceptions: false and the reason in `error`, `out` then unchanged.
 template <typename T>
-bool tryParseJson(const std::string& text, T& out, std::string* error = nullptr) {
+bool tryParseJson(const std::string& text, T& out, std::string* error = nullptr,
+                  JsonReadIssues* issues = nullptr) {
+  // Deliberate: every exception of the reader stops here, not only the parse errors.
   try {
-    out = parseJson<T>(text);
+    T record = out;
+    parseJsonInto(text, record, issues);
+    out = std::move(record);
     return true;
-  } catch (const JsonError& e) {
+  } catch (const std::exception& e) {
     if (error) *error = e.what();
     return false;
   }

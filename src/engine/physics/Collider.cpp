@@ -8,10 +8,10 @@
 namespace engine {
 
 Collider::~Collider() {
-  // Normally OnDisable took it out already; never leave the world a dangling pointer.
-  if (binding_)
-    if (auto* world = Engine::current().findSystem<PhysicsWorld>())
-      world->removeCollider(this, false);
+  // Normally OnDisable took it out already; never leave the world a dangling pointer (nor a
+  // callback being delivered).
+  if (Engine::hasCurrent())
+    if (auto* world = Engine::current().findSystem<PhysicsWorld>()) world->colliderDestroyed(this);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {

@@ -21,9 +21,6 @@ using detail::toGlm;
 namespace {
 
 constexpr float kMinExtent = 1e-4f;
-// A solid pair counts as touching from this separation on; the margin keeps a resting body
-// from flickering in and out of contact.
-constexpr float kContactOffset = 0.01f;
 // A knocked-back body slower than this (m/s) for kSettleSeconds has landed.
 constexpr float kSettleSpeed = 0.25f;
 constexpr float kSettleSeconds = 0.1f;
@@ -114,18 +111,14 @@ bool sameTransform(const btTransform& a, const btTransform& b) {
          std::abs(a.getRotation().dot(b.getRotation())) > 1.0f - 1e-7f;
 }
 
-// Every component of the collider's object, while `live` says the pair still stands (a
-// component's callback may end it; the rest of the object then gets no stale enter or stay).
-template <typename Fn, typename Live>
-void sendTo(Collider* self, Fn&& fn, Live&& live) {
-  GameObject* go = self ? self->gameObject() : nullptr;
-  if (!go) return;
-  std::vector<Ref<Component>> targets;
-  for (Component* comp : go->GetComponents<Component>()) targets.emplace_back(comp);
-  for (auto& ref : targets) {
-    if (!live()) return;
-    if (Component* comp = ref.get()) fn(comp);
-  }
+// The nearest Rigidbody on the object or up its parents. Rigidbody is final and names itself
+// by one address, so this needs no dynamic_cast per component and step.
+Rigidbody* nearestBody(const GameObject* go) {
+  for (; go; go = go->parentObject())
+    for (const auto& comp : go->components())
+      if (comp->typeName() == Rigidbody::kTypeName && !comp->destroyQueued())
+        return static_cast<Rigidbody*>(comp.get());
+  return nullptr;
 }
 
 bool shuttingDown() {
@@ -347,8 +340,9 @@ void PhysicsWorld::Impl::rebuildBody(BodyBinding& bb) {
   }
 }
 
-void PhysicsWorld::Impl::pushBodyPose(BodyBinding& bb) {
+void PhysicsWorld::Impl::pushBodyPose(BodyBinding& bb, bool updateAabb) {
   btRigidBody& body = *bb.body;
+  bool placed = true;
   const Transform* t = bb.rb->transform();
   if (body.isKinematicObject()) {
     const btTransform target(toBt(bb.hasMoveRot ? bb.moveRot : t->rotation()),
@@ -385,46 +379,37 @@ void PhysicsWorld::Impl::pushBodyPose(BodyBinding& bb) {
       bb.writtenPos = pos;
       bb.writtenRot = rot;
       bb.posed = true;
+    } else {
+      placed = false;  // where the last step left it
     }
   }
-  if (bb.inWorld) world.updateSingleAabb(&body);
+  // The step recomputes every bounding box; a query before it needs the new one now.
+  if (updateAabb && placed && bb.inWorld) world.updateSingleAabb(&body);
 }
 
-void PhysicsWorld::Impl::pushStandalonePose(ColliderBinding& cb) {
+void PhysicsWorld::Impl::pushStandalonePose(ColliderBinding& cb, bool updateAabb) {
   if (!cb.object) return;
   const btTransform pose = colliderWorldPose(*cb.collider);
   if (sameTransform(pose, cb.lastPose)) return;
   cb.object->setWorldTransform(pose);
   cb.lastPose = pose;
-  world.updateSingleAabb(cb.object.get());
+  if (updateAabb) world.updateSingleAabb(cb.object.get());
   if (!cb.attached) {
     // A moved static collider is tested against sleeping bodies for one step.
     cb.object->forceActivationState(ACTIVE_TAG);
-    cb.awake = true;
+    woken.push_back(&cb);
   }
 }
 
-void PhysicsWorld::Impl::sync() {
+void PhysicsWorld::Impl::sync(bool beforeStep) {
   const bool matrix = matrixDirty;
   matrixDirty = false;
-  for (auto& bb : bodies) {
-    const int layer = layerOf(bb->rb->gameObject());
-    if (layer != bb->layer || matrix) {
-      bb->layer = layer;
-      bb->partsDirty = true;  // re-adding the body runs the pair filter again
-    }
-  }
   for (auto& owned : colliders) {
     ColliderBinding& cb = *owned;
     Collider& c = *cb.collider;
     // The nearest Rigidbody up the hierarchy carries the collider, if it is in the world.
-    Rigidbody* attached = nullptr;
-    for (GameObject* go = c.gameObject(); go; go = go->parentObject()) {
-      if (Rigidbody* rb = go->GetComponent<Rigidbody>()) {
-        if (rb->binding_) attached = rb;
-        break;
-      }
-    }
+    Rigidbody* attached = nearestBody(c.gameObject());
+    if (attached && !attached->binding_) attached = nullptr;
     BodyBinding* body = (attached && !c.isTrigger()) ? attached->binding_ : nullptr;
     const detail::ShapeKey key = makeKey(c);
     const int layer = layerOf(c.gameObject());
@@ -447,24 +432,27 @@ void PhysicsWorld::Impl::sync() {
           bb.partsDirty = true;
       }
     }
-    if (!cb.body) pushStandalonePose(cb);
+    if (!cb.body) pushStandalonePose(cb, !beforeStep);
   }
   for (auto& bb : bodies) {
+    const int layer = layerOf(bb->rb->gameObject());
+    if (layer != bb->layer || matrix) {
+      bb->layer = layer;
+      bb->partsDirty = true;  // re-adding the body runs the pair filter again
+    }
     if (bb->partsDirty || bb->settingsDirty || !bb->inWorld) rebuildBody(*bb);
-    pushBodyPose(*bb);
+    pushBodyPose(*bb, !beforeStep);
+    bb->velocityBeforeStep = toGlm(bb->body->getLinearVelocity());
   }
   graveyard.clear();
 }
 
 void PhysicsWorld::Impl::step(float dt) {
-  sync();
-  for (auto& bb : bodies) bb->velocityBeforeStep = toGlm(bb->body->getLinearVelocity());
+  sync(dt > 0.0f);
   if (dt > 0.0f) world.stepSimulation(dt, 0, dt);
-  for (auto& cb : colliders) {
-    if (!cb->awake) continue;
-    cb->awake = false;
+  for (ColliderBinding* cb : woken)
     if (cb->object) cb->object->forceActivationState(ISLAND_SLEEPING);
-  }
+  woken.clear();
   writeBack(dt);
   reportPairs();
 }
@@ -504,145 +492,6 @@ void PhysicsWorld::Impl::settleKnockBack(BodyBinding& bb, float dt) {
   rb.knockedBack_ = false;
   rb.restingFor_ = 0.0f;
   rb.steeringVelocity_ = Vector3(0.0f);
-}
-
-void PhysicsWorld::Impl::reportPairs() {
-  struct Found {
-    Collider* a = nullptr;
-    Collider* b = nullptr;
-    bool trigger = false;
-    float minDistance = std::numeric_limits<float>::max();
-    std::vector<ContactPoint> points;  // as seen from a
-  };
-  std::unordered_map<PairKey, Found, PairHash> found;
-  const int manifolds = dispatcher.getNumManifolds();
-  for (int i = 0; i < manifolds; ++i) {
-    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-    const int n = m->getNumContacts();
-    for (int j = 0; j < n; ++j) {
-      const btManifoldPoint& pt = m->getContactPoint(j);
-      Collider* c0 = colliderOf(m->getBody0(), pt.m_index0);
-      Collider* c1 = colliderOf(m->getBody1(), pt.m_index1);
-      if (!c0 || !c1 || c0 == c1) continue;
-      const bool swap = c0->instanceId() > c1->instanceId();
-      Collider* a = swap ? c1 : c0;
-      Collider* b = swap ? c0 : c1;
-      Found& f = found[{a->instanceId(), b->instanceId()}];
-      if (!f.a) {
-        f.a = a;
-        f.b = b;
-        f.trigger = a->isTrigger() || b->isTrigger();
-      }
-      f.minDistance = std::min(f.minDistance, pt.getDistance());
-      if (!f.trigger) {
-        const Vector3 normalOnB = toGlm(pt.m_normalWorldOnB);  // points from b(ody1) to body0
-        ContactPoint cp;
-        cp.point = (toGlm(pt.getPositionWorldOnA()) + toGlm(pt.getPositionWorldOnB())) * 0.5f;
-        cp.normal = swap ? -normalOnB : normalOnB;
-        cp.separation = pt.getDistance();
-        cp.thisCollider = a;
-        cp.otherCollider = b;
-        f.points.push_back(cp);
-      }
-    }
-  }
-
-  enum class Kind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
-  struct Event {
-    Kind kind;
-    PairKey key;
-    Ref<Collider> a;
-    Ref<Collider> b;
-    std::vector<ContactPoint> points;
-  };
-  std::vector<Event> events;
-  std::unordered_map<PairKey, Pair, PairHash> next;
-  next.reserve(found.size());
-  for (auto& [key, f] : found) {
-    // A pair whose kind changed (a collider became a trigger, or stopped being one) starts anew.
-    const auto prior = pairs.find(key);
-    const bool had = prior != pairs.end() && prior->second.trigger == f.trigger;
-    // Solid pairs hold while Bullet keeps their manifold, so a resting body enters once.
-    const bool touching =
-        f.trigger ? f.minDistance <= 0.0f : (had || f.minDistance <= kContactOffset);
-    if (!touching) continue;
-    next[key] = {Ref<Collider>(f.a), Ref<Collider>(f.b), f.trigger};
-    if (f.trigger)
-      events.push_back({had ? Kind::TriggerStay : Kind::TriggerEnter, key, f.a, f.b, {}});
-    else if (!had)
-      events.push_back({Kind::CollisionEnter, key, f.a, f.b, std::move(f.points)});
-  }
-  for (auto& [key, p] : pairs)
-    if (p.trigger) {
-      const auto now = next.find(key);
-      if (now == next.end() || !now->second.trigger)
-        events.push_back({Kind::TriggerExit, key, p.a, p.b, {}});
-    }
-  pairs = std::move(next);
-  // Hash order is arbitrary: deliver in collider-id order, exits last, so a seed replays alike.
-  std::sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
-    const bool xe = x.kind == Kind::TriggerExit, ye = y.kind == Kind::TriggerExit;
-    return xe != ye ? ye : x.key < y.key;
-  });
-
-  auto velocityOf = [](Collider* c) {
-    Rigidbody* rb = c->attachedRigidbody();
-    return (rb && rb->binding_) ? rb->binding_->velocityBeforeStep : Vector3(0.0f);
-  };
-  auto collisionFor = [&](Collider* self, Collider* other, const std::vector<ContactPoint>& pts,
-                          bool flip) {
-    Collision col;
-    col.collider = other;
-    col.rigidbody = other->attachedRigidbody();
-    col.gameObject = other->gameObject();
-    col.transform = other->transform();
-    col.relativeVelocity = velocityOf(other) - velocityOf(self);
-    for (ContactPoint cp : pts) {
-      if (flip) {
-        cp.normal = -cp.normal;
-        std::swap(cp.thisCollider, cp.otherCollider);
-      }
-      col.contacts.push_back(cp);
-    }
-    return col;
-  };
-  for (const Event& e : events) {
-    const bool ongoing = e.kind != Kind::TriggerExit;
-    // An earlier callback may have ended the pair (its exit went out then).
-    auto live = [&] { return e.a && e.b && (!ongoing || pairs.count(e.key) > 0); };
-    if (!live()) continue;
-    Collider* a = e.a.get();
-    Collider* b = e.b.get();
-    switch (e.kind) {
-      case Kind::TriggerEnter:
-        sendTo(
-            a, [&](Component* comp) { comp->OnTriggerEnter(b); }, live);
-        sendTo(
-            b, [&](Component* comp) { comp->OnTriggerEnter(a); }, live);
-        break;
-      case Kind::TriggerStay:
-        sendTo(
-            a, [&](Component* comp) { comp->OnTriggerStay(b); }, live);
-        sendTo(
-            b, [&](Component* comp) { comp->OnTriggerStay(a); }, live);
-        break;
-      case Kind::TriggerExit:
-        sendTo(
-            a, [&](Component* comp) { comp->OnTriggerExit(b); }, live);
-        sendTo(
-            b, [&](Component* comp) { comp->OnTriggerExit(a); }, live);
-        break;
-      case Kind::CollisionEnter: {
-        const Collision forA = collisionFor(a, b, e.points, false);
-        const Collision forB = collisionFor(b, a, e.points, true);
-        sendTo(
-            a, [&](Component* comp) { comp->OnCollisionEnter(forA); }, live);
-        sendTo(
-            b, [&](Component* comp) { comp->OnCollisionEnter(forB); }, live);
-        break;
-      }
-    }
-  }
 }
 
 // --- PhysicsWorld --------------------------------------------------------------------------
@@ -770,6 +619,7 @@ void PhysicsWorld::addCollider(Collider* collider) {
   if (!collider || collider->binding_) return;
   auto cb = std::make_unique<ColliderBinding>();
   cb->collider = collider;
+  cb->id = collider->instanceId();
   cb->index = impl_->colliders.size();
   collider->binding_ = cb.get();
   impl_->colliders.push_back(std::move(cb));
@@ -780,14 +630,8 @@ void PhysicsWorld::removeCollider(Collider* collider, bool deliverExits) {
   Impl& im = *impl_;
   ColliderBinding* cb = collider->binding_;
   std::vector<Impl::Pair> ended;
-  for (auto it = im.pairs.begin(); it != im.pairs.end();) {
-    if (it->second.a == collider || it->second.b == collider) {
-      if (it->second.trigger) ended.push_back(it->second);
-      it = im.pairs.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  im.erasePairsOf(collider, &ended);
+  std::erase(im.woken, cb);
   im.unbuild(*cb);
   const size_t index = cb->index;
   if (index + 1 != im.colliders.size()) {
@@ -796,17 +640,12 @@ void PhysicsWorld::removeCollider(Collider* collider, bool deliverExits) {
   }
   im.colliders.pop_back();
   collider->binding_ = nullptr;
-  if (!deliverExits || shuttingDown()) return;
-  for (const Impl::Pair& p : ended) {
-    Collider* a = p.a.get();
-    Collider* b = p.b.get();
-    if (!a || !b) continue;
-    auto bothAlive = [&] { return p.a && p.b; };
-    sendTo(
-        a, [&](Component* comp) { comp->OnTriggerExit(b); }, bothAlive);
-    sendTo(
-        b, [&](Component* comp) { comp->OnTriggerExit(a); }, bothAlive);
-  }
+  if (deliverExits && !shuttingDown() && !ended.empty()) im.deliverExits(ended);
+}
+
+void PhysicsWorld::colliderDestroyed(Collider* collider) {
+  removeCollider(collider, false);
+  impl_->noteDestroyed(collider);
 }
 
 void PhysicsWorld::addRigidbody(Rigidbody* rb) {

@@ -57,6 +57,7 @@ class PhysicsWorld : public EngineSystem {
   // Called by the components.
   void addCollider(Collider* collider);
   void removeCollider(Collider* collider, bool deliverExits = true);
+  void colliderDestroyed(Collider* collider);
   void addRigidbody(Rigidbody* body);
   void removeRigidbody(Rigidbody* body);
 

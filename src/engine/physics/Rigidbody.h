@@ -41,10 +41,13 @@ struct RigidbodyConstraints {
 // what is in its way and reports its contacts, while the step writes nothing back. A push from
 // outside (AddForce, or a velocity set) is a knock-back: the simulation owns body and Transform
 // until the body has come to rest, then the steering takes over from where it landed.
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
  public:
   ~Rigidbody() override;
-  const char* typeName() const override { return "Rigidbody"; }
+  // The one address typeName() returns: comparing it finds a Rigidbody among components
+  // without a dynamic_cast.
+  static constexpr char kTypeName[] = "Rigidbody";
+  const char* typeName() const override { return kTypeName; }
   unsigned frameHooks() const override { return 0; }
 
   float mass() const { return mass_; }

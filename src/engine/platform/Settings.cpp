@@ -1,3 +1,4 @@
+#include "engine/json/JsonText.h"
 #include "engine/platform/Settings.h"
 
 #include <cctype>
@@ -44,7 +45,7 @@ bool Settings::loadFile(const std::string& path) {
   if (!in) return true;
   std::stringstream text;
   text << in.rdbuf();
-  nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+  nlohmann::json j = parseJsonDocument(text.str());
   if (!j.is_object()) {
     Log::Error("settings file ", path, " is not a JSON object; its values are ignored");
     return false;

@@ -64,13 +64,19 @@ std::string DataFolder::path() {
   return linuxDefault(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
-std::string DataFolder::ensure() {
+std::string DataFolder::ensure(std::string* error) {
   std::string folder = path();
   std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec || !std::filesystem::is_directory(folder, ec)) {
-    Log::Error("DataFolder: cannot create data folder \"", folder,
-               "\": ", ec ? ec.message() : std::string("not a directory"));
+  const std::filesystem::path bare = std::filesystem::path(folder).parent_path();  // no '/'
+  if (std::filesystem::exists(bare, ec) && !std::filesystem::is_directory(bare, ec))
+    ec.clear();  // reported below as what it is
+  else
+    std::filesystem::create_directories(folder, ec);
+  if (ec || !std::filesystem::is_directory(bare, ec)) {
+    const std::string why = "cannot use the data folder \"" + folder +
+                            "\": " + (ec ? ec.message() : std::string("not a directory"));
+    Log::Error("DataFolder: ", why);
+    if (error) *error = why;
     return {};
   }
   return folder;

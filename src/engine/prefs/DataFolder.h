@@ -21,9 +21,9 @@ class DataFolder {
 
   // The chosen folder, without touching the file system.
   static std::string path();
-  // The chosen folder, created when missing. Empty (with a logged error) when it cannot be
-  // created.
-  static std::string ensure();
+  // The chosen folder, created when missing. Empty (with a logged error, and the reason in
+  // `error`) when it cannot be created or is not a folder.
+  static std::string ensure(std::string* error = nullptr);
 
   // What SDL_GetPrefPath would return on Linux for this game, from the given environment
   // values (nullptr when unset).

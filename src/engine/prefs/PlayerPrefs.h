@@ -22,14 +22,29 @@ class PlayerPrefs {
   static void DeleteAll();
   static bool Save();
 
-  // The store behind the statics, opened from the data folder on first use.
+  // Opening the data folder's store: it needs a usable folder and the folder's lock
+  // (DataFolderLock), for which it waits up to the setting "data.lock-wait" in seconds
+  // (KETTLERUN_DATA_LOCK_WAIT, default 10). Whatever fails, the store is then in memory only
+  // (its saves report false) and `message` says why.
+  enum class OpenStatus { Opened, FolderUnusable, Locked, StoreInMemory };
+  struct OpenResult {
+    OpenStatus status = OpenStatus::Opened;
+    std::string message;
+  };
+  // Opens the store now (the app does it at start to report a failure); when a store is already
+  // in place, reports how that one was opened.
+  static OpenResult Open();
+
+  // The store behind the statics, opened (see Open) on first use.
   static PrefsStore& store();
   // Puts a store in place (tests, or a store opened elsewhere); the old one is closed.
   static void UseStore(std::unique_ptr<PrefsStore> store);
-  // Commits and closes the store; the next call opens it again. The app calls this on quit.
+  // Commits and closes the store and lets go of the folder's lock; the next call opens it
+  // again. The app calls this on quit.
   static void Close();
 
   static constexpr const char* kFileName = "prefs.sqlite3";
+  static constexpr double kDefaultLockWaitSeconds = 10.0;
 };
 
 }  // namespace engine

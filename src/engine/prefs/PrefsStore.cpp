@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <filesystem>
@@ -26,12 +27,15 @@ class Statement {
  public:
   Statement(sqlite3* db, const char* sql) {
     rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+    // Kept now: the next call on the connection replaces the message.
+    if (rc_ != SQLITE_OK) error_ = sqlite3_errmsg(db);
   }
   ~Statement() { sqlite3_finalize(stmt_); }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
   bool ok() const { return rc_ == SQLITE_OK && stmt_; }
   int rc() const { return rc_; }
+  const std::string& error() const { return error_; }
   sqlite3_stmt* get() const { return stmt_; }
   int bind(int index, const std::string& text) {
     return sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
@@ -41,7 +45,13 @@ class Statement {
  private:
   sqlite3_stmt* stmt_ = nullptr;
   int rc_ = SQLITE_ERROR;
+  std::string error_;
 };
+
+const char* const kUpsert =
+    "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+    "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+const char* const kRemove = "DELETE FROM prefs WHERE key = ?1";
 
 std::string columnText(sqlite3_stmt* stmt, int column) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
@@ -131,6 +141,14 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const std::string& path) {
   return store;
 }
 
+std::unique_ptr<PrefsStore> PrefsStore::memoryFallback() {
+  std::unique_ptr<PrefsStore> store(new PrefsStore());
+  store->path_ = ":memory:";
+  store->openMemory();
+  store->fallback_ = true;
+  return store;
+}
+
 PrefsStore::~PrefsStore() {
   close();
 }
@@ -165,6 +183,19 @@ bool PrefsStore::openFile(const std::string& path, bool& badFile) {
     return false;
   }
   if ((rc = runSimple(db_, kSchema)) != SQLITE_OK) return fail("create table", rc);
+  // Deliberate: a "prefs" that is a view, or a table without its key, cannot take a save; it is
+  // kept aside like a damaged file instead of failing every save of the run.
+  std::string kind;
+  runSimple(db_, "SELECT type FROM sqlite_master WHERE name = 'prefs'", &kind);
+  Statement upsert(db_, kUpsert);
+  Statement remove(db_, kRemove);
+  if (kind != "table" || !upsert.ok() || !remove.ok()) {
+    Log::Error("Prefs: \"", path, "\" holds a \"prefs\" ", kind,
+               " that cannot be written: ", !upsert.ok() ? upsert.error() : remove.error());
+    badFile = true;
+    closeDb();
+    return false;
+  }
   if (!loadAll()) {
     // The file holds some other "prefs" table we cannot read: keep it aside like a damaged one.
     badFile = true;
@@ -255,6 +286,18 @@ bool PrefsStore::hasKey(const std::string& key) const {
   return lookup(key).has_value();
 }
 
+std::vector<std::string> PrefsStore::keys() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> out;
+  if (!pendingClear_)
+    for (const auto& [key, value] : committed_)
+      if (!pending_.count(key)) out.push_back(key);
+  for (const auto& [key, value] : pending_)
+    if (value) out.push_back(key);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 void PrefsStore::deleteKey(const std::string& key) {
   std::lock_guard lock(mutex_);
   pending_[key] = std::nullopt;
@@ -283,29 +326,32 @@ bool PrefsStore::saveLocked() {
     applyPending();
     return false;
   }
-  auto failed = [&](const char* step) {
-    Log::Error("Prefs: save failed at ", step, " on \"", path_, "\": ", sqlite3_errmsg(db_));
+  // Deliberate: the message is taken right after the failing call, before the rollback or
+  // another statement replaces it.
+  auto failed = [&](const char* step, const std::string& message) {
+    Log::Error("Prefs: save failed at ", step, " on \"", path_, "\": ", message);
     runSimple(db_, "ROLLBACK");
     return false;
   };
-  if (runSimple(db_, "BEGIN IMMEDIATE") != SQLITE_OK) return failed("begin");
-  if (pendingClear_ && runSimple(db_, "DELETE FROM prefs") != SQLITE_OK) return failed("clear");
+  auto lastError = [&] { return std::string(sqlite3_errmsg(db_)); };
+  if (runSimple(db_, "BEGIN IMMEDIATE") != SQLITE_OK) return failed("begin", lastError());
+  if (pendingClear_ && runSimple(db_, "DELETE FROM prefs") != SQLITE_OK)
+    return failed("clear", lastError());
   {
-    Statement upsert(db_,
-                     "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
-                     "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
-    Statement remove(db_, "DELETE FROM prefs WHERE key = ?1");
-    if (!upsert.ok() || !remove.ok()) return failed("prepare");
+    Statement upsert(db_, kUpsert);
+    if (!upsert.ok()) return failed("prepare", upsert.error());
+    Statement remove(db_, kRemove);
+    if (!remove.ok()) return failed("prepare", remove.error());
     for (auto& [key, value] : pending_) {
       Statement& stmt = value ? upsert : remove;
       sqlite3_reset(stmt.get());
       sqlite3_clear_bindings(stmt.get());
       stmt.bind(1, key);
       if (value) stmt.bind(2, *value);
-      if (sqlite3_step(stmt.get()) != SQLITE_DONE) return failed("write");
+      if (sqlite3_step(stmt.get()) != SQLITE_DONE) return failed("write", lastError());
     }
   }
-  if (runSimple(db_, "COMMIT") != SQLITE_OK) return failed("commit");
+  if (runSimple(db_, "COMMIT") != SQLITE_OK) return failed("commit", lastError());
 
   applyPending();
   return !fallback_;

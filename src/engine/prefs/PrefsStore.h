@@ -4,6 +4,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 
@@ -27,6 +28,9 @@ class PrefsStore {
   // Opens (creating when missing) the database at `path`; ":memory:" keeps it in memory.
   // Never fails: see the class comment for what happens to a bad file.
   static std::unique_ptr<PrefsStore> open(const std::string& path);
+  // A store in memory standing in for a file that cannot be used: save() reports false, so
+  // callers can say their progress is not kept.
+  static std::unique_ptr<PrefsStore> memoryFallback();
   ~PrefsStore();
   PrefsStore(const PrefsStore&) = delete;
   PrefsStore& operator=(const PrefsStore&) = delete;
@@ -40,6 +44,8 @@ class PrefsStore {
   float getFloat(const std::string& key, float defaultValue = 0.0f) const;
   void setFloat(const std::string& key, float value);
   bool hasKey(const std::string& key) const;
+  // Every key, pending changes included, in order.
+  std::vector<std::string> keys() const;
   void deleteKey(const std::string& key);
   void deleteAll();
 

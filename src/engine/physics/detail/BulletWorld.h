@@ -6,12 +6,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -49,13 +49,13 @@ struct ShapeKey {
 
 struct ColliderBinding {
   Collider* collider = nullptr;
+  uint64_t id = 0;                // the collider's instance id
   size_t index = 0;               // in Impl::colliders
   Rigidbody* attached = nullptr;  // body it moves with, when that body is in the world
   BodyBinding* body = nullptr;    // set when the shape is a child of that body's compound
   bool built = false;
   bool dirty = true;
   bool trigger = false;
-  bool awake = false;  // a static collider woken for one step after a move
   int layer = 0;
   ShapeKey key;
   std::unique_ptr<btCollisionShape> shape;
@@ -94,28 +94,58 @@ struct PhysicsWorld::Impl {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
   };
 
-  // A pair currently reported (trigger overlap or contact), keyed by the colliders' ids.
+  // The two colliders' instance ids, smaller first.
+  using PairKey = std::pair<uint64_t, uint64_t>;
+  // A pair currently reported (trigger overlap or contact). Its colliders are in the world:
+  // taking one out removes its pairs.
   struct Pair {
-    Ref<Collider> a;
-    Ref<Collider> b;
+    PairKey key;
+    Collider* a = nullptr;
+    Collider* b = nullptr;
     bool trigger = false;
   };
-  using PairKey = std::pair<uint64_t, uint64_t>;
-  struct PairHash {
-    size_t operator()(const PairKey& k) const {
-      return std::hash<uint64_t>()(k.first * 0x9E3779B97F4A7C15ull ^ k.second);
-    }
+  // A collider pair with contact points in this step's manifolds.
+  struct Found {
+    PairKey key;
+    detail::ColliderBinding* a = nullptr;
+    detail::ColliderBinding* b = nullptr;
+    bool trigger = false;
+    float minDistance = 0.0f;
+    uint32_t firstPoint = 0;  // in `points`, as seen from a
+    uint32_t pointCount = 0;
+  };
+  enum class EventKind : uint8_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
+  struct Event {
+    EventKind kind;
+    PairKey key;
+    Collider* a;
+    Collider* b;
+    uint32_t firstPoint;
+    uint32_t pointCount;
   };
 
   Impl();
   ~Impl();
 
-  void sync();
+  // Pushes Transform changes into the world; before a step, bounding boxes are left to it.
+  void sync(bool beforeStep = false);
   void step(float dt);
   void writeBack(float dt);
   static bool steeredNow(const detail::BodyBinding& bb);
   static void settleKnockBack(detail::BodyBinding& bb, float dt);
   void reportPairs();
+  void findPairs();
+  void mergePairs();
+  void deliver(const Event& e);
+  void deliverExits(const std::vector<Pair>& ended);
+  bool stands(const Event& e) const;
+  template <typename Fn>
+  void sendTo(Collider* self, unsigned hook, const Event& e, Fn&& fn);
+  void noteDestroyed(const Collider* collider);
+  static Vector3 velocityOf(const detail::ColliderBinding* cb);
+  bool hasPair(const PairKey& key) const;
+  void erasePairsOf(const Collider* collider, std::vector<Pair>* endedTriggers);
+  detail::ColliderBinding* bindingOf(const btCollisionObject* object, int childIndex) const;
 
   bool pairAllowed(const btCollisionObject* o0, const btCollisionObject* o1) const;
   Collider* colliderOf(const btCollisionObject* object, int childIndex) const;
@@ -128,8 +158,8 @@ struct PhysicsWorld::Impl {
   void applySettings(detail::BodyBinding& bb);
   void addBodyToWorld(detail::BodyBinding& bb);
   void removeBodyFromWorld(detail::BodyBinding& bb);
-  void pushBodyPose(detail::BodyBinding& bb);
-  void pushStandalonePose(detail::ColliderBinding& cb);
+  void pushBodyPose(detail::BodyBinding& bb, bool updateAabb);
+  void pushStandalonePose(detail::ColliderBinding& cb, bool updateAabb);
 
   PairFilter filter;
   btDefaultCollisionConfiguration config;
@@ -145,7 +175,23 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<detail::BodyBinding>> bodies;
   // Shapes taken out of use; freed at the end of the next sync, once nothing refers to them.
   std::vector<std::unique_ptr<btCollisionShape>> graveyard;
-  std::unordered_map<PairKey, Pair, PairHash> pairs;
+  // Static colliders moved this step, woken for it to meet sleeping bodies.
+  std::vector<detail::ColliderBinding*> woken;
+
+  // Pair reporting: flat buffers reused every step.
+  std::vector<Pair> pairs;  // sorted by key
+  std::vector<Pair> nextPairs;
+  std::vector<Found> found;
+  std::vector<ContactPoint> points;
+  std::vector<Event> events;  // enters, stays and collisions, in key order
+  std::vector<Event> exits;   // delivered after them, in key order
+  Collision forA, forB;
+  // A callback may take colliders out or destroy them: deliveries check again only after
+  // `removals` moved, against the pairs and the colliders destroyed meanwhile.
+  uint64_t removals = 0;
+  uint64_t removalsAtStart = 0;
+  int delivering = 0;
+  std::vector<const Collider*> destroyed;
 };
 
 }  // namespace engine

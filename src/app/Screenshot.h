@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace app {
+
+struct ScreenshotOptions {
+  std::string file;
+  int64_t frames = 40;
+  int width = 720;
+  int height = 1280;
+  int mapId = 1;
+  std::string window;
+  uint64_t seed = 0;
+};
+
+// Parses "WxH"; false when it is not two positive numbers.
+bool parseSize(const std::string& text, int& width, int& height);
+
+// Renders the map after the given frames offscreen (no display needed) and writes a PNG.
+// Returns the process exit code.
+int runScreenshot(const ScreenshotOptions& options);
+
+}  // namespace app

@@ -1,0 +1,83 @@
+#include "app/WindowRun.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/MapScene.h"
+#include "compose/GameComponents.h"
+#include "engine/backend/gl/GlRenderer.h"
+#include "engine/backend/sdl/SdlWindow.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/platform/Application.h"
+#include "engine/render/RenderSystem.h"
+
+namespace app {
+namespace {
+
+// Draws each frame into the window at its current size and shows it.
+class WindowBackend : public engine::RenderBackend {
+ public:
+  WindowBackend(engine::sdl::SdlWindow& window, engine::gl::GlRenderer& renderer)
+      : window_(window), renderer_(renderer) {}
+  void renderFrame(engine::RenderSystem& scene) override {
+    int w = 0, h = 0;
+    window_.drawableSize(w, h);
+    if (w < 1 || h < 1) return;  // minimised
+    if (w != scene.screenWidth() || h != scene.screenHeight()) scene.setScreenSize(w, h);
+    renderer_.setOutput(0, w, h);
+    renderer_.renderFrame(scene);
+    window_.swap();
+  }
+
+ private:
+  engine::sdl::SdlWindow& window_;
+  engine::gl::GlRenderer& renderer_;
+};
+
+// The mouse is the touch screen.
+class PointerInput : public engine::sdl::InputSink {
+ public:
+  void pointerDown(engine::Vector2 p) override {
+    engine::Log::Debug("pointer down ", p.x, ",", p.y);
+  }
+  void pointerMove(engine::Vector2) override {}
+  void pointerUp(engine::Vector2 p) override { engine::Log::Debug("pointer up ", p.x, ",", p.y); }
+};
+
+}  // namespace
+
+int runWindow(const Options& options) {
+  std::string why;
+  auto window = engine::sdl::SdlWindow::create({}, &why);
+  if (!window) {
+    std::fprintf(stderr, "kettlerun: cannot open a window (%s)\n", why.c_str());
+    return -1;
+  }
+  registerGameComponents();
+  engine::gl::GlRenderer renderer;
+  if (!renderer.init()) {
+    std::fprintf(stderr, "kettlerun: the OpenGL renderer cannot start\n");
+    return -1;
+  }
+  {
+    engine::Engine world;
+    engine::Random::global().reseed(options.seed);
+    engine::Application::setTargetFrameRate(40);
+    auto& render = engine::RenderSystem::get();
+    render.setBackend(std::make_unique<WindowBackend>(*window, renderer));
+    auto onBack = engine::Application::backPressed().subscribe([] { engine::Application::Quit(); });
+    if (!loadMapScene(options.mapId)) return 1;
+    PointerInput input;
+    world.runRealtime([&] {
+      window->pumpEvents(input);
+      return false;
+    });
+    std::printf("kettlerun: window closed after %lld frames, %.1f s\n",
+                static_cast<long long>(world.frameCount()), world.realtimeSinceStartup());
+  }
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,62 @@
+#include "engine/backend/egl/EglContext.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
+#include "engine/backend/gl/Gl.h"
+
+namespace engine::egl {
+
+std::unique_ptr<EglContext> EglContext::create(std::string* error) {
+  auto fail = [&](const char* why) -> std::unique_ptr<EglContext> {
+    if (error) *error = std::string(why) + " (EGL error 0x" + std::to_string(eglGetError()) + ")";
+    return nullptr;
+  };
+  auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+      eglGetProcAddress("eglGetPlatformDisplayEXT"));
+  if (!getPlatformDisplay) return fail("eglGetPlatformDisplayEXT is missing");
+  EGLDisplay display =
+      getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+  if (display == EGL_NO_DISPLAY) return fail("no surfaceless EGL display");
+  EGLint major = 0, minor = 0;
+  if (!eglInitialize(display, &major, &minor)) return fail("eglInitialize failed");
+  if (!eglBindAPI(EGL_OPENGL_API)) {
+    eglTerminate(display);
+    return fail("EGL cannot bind OpenGL");
+  }
+  const EGLint attribs[] = {EGL_CONTEXT_MAJOR_VERSION,
+                            3,
+                            EGL_CONTEXT_MINOR_VERSION,
+                            3,
+                            EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                            EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                            EGL_NONE};
+  EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attribs);
+  if (context == EGL_NO_CONTEXT) {
+    eglTerminate(display);
+    return fail("no OpenGL 3.3 core context");
+  }
+  if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
+    eglDestroyContext(display, context);
+    eglTerminate(display);
+    return fail("eglMakeCurrent failed");
+  }
+  std::unique_ptr<EglContext> out(new EglContext());
+  out->display_ = display;
+  out->context_ = context;
+  return out;
+}
+
+EglContext::~EglContext() {
+  eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  eglDestroyContext(display_, context_);
+  eglTerminate(display_);
+  eglReleaseThread();
+}
+
+std::string EglContext::renderer() const {
+  const auto* text = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return text ? text : "";
+}
+
+}  // namespace engine::egl

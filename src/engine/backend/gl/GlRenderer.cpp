@@ -1,0 +1,438 @@
+#include "engine/backend/gl/GlRenderer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/backend/gl/Frustum.h"
+#include "engine/backend/gl/GlShaders.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
+
+namespace engine::gl {
+namespace {
+
+constexpr int kLit = 0;
+constexpr int kUnlit = 1;
+
+bool isTransparent(const Material& m) {
+  return m.shader()->transparent() || m.renderQueue() >= 2500;
+}
+
+void setBlend(BlendMode mode) {
+  switch (mode) {
+    case BlendMode::Opaque:
+      glDisable(GL_BLEND);
+      break;
+    case BlendMode::AlphaBlend:
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      break;
+    case BlendMode::Additive:
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+      break;
+  }
+}
+
+// Camera frustum corners out to `far`, in world space.
+void frustumCorners(const Camera& camera, float nearPlane, float farPlane, Vector3 out[8]) {
+  const Matrix4 proj =
+      camera.orthographic
+          ? glm::ortho(-camera.orthographicSize * camera.aspect(),
+                       camera.orthographicSize * camera.aspect(), -camera.orthographicSize,
+                       camera.orthographicSize, nearPlane, farPlane)
+          : glm::perspective(glm::radians(camera.fieldOfView), camera.aspect(), nearPlane,
+                             farPlane);
+  const Matrix4 inv = glm::inverse(proj * camera.viewMatrix());
+  int i = 0;
+  for (float x : {-1.0f, 1.0f})
+    for (float y : {-1.0f, 1.0f})
+      for (float z : {-1.0f, 1.0f}) {
+        const Vector4 p = inv * Vector4(x, y, z, 1.0f);
+        out[i++] = Vector3(p) / p.w;
+      }
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(RendererOptions options) : options_(options) {}
+
+GlRenderer::~GlRenderer() {
+  if (spriteVbo_) glDeleteBuffers(1, &spriteVbo_);
+  if (spriteVao_) glDeleteVertexArrays(1, &spriteVao_);
+  if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+}
+
+bool GlRenderer::init() {
+  if (!programs_[kLit].build("lit", shaders::kSurfaceVertex, shaders::kLitFragment) ||
+      !programs_[kUnlit].build("unlit", shaders::kSurfaceVertex, shaders::kUnlitFragment) ||
+      !depthProgram_.build("depth", shaders::kDepthVertex, shaders::kDepthFragment) ||
+      !spriteProgram_.build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment))
+    return false;
+  for (int p = 0; p < 2; ++p) {
+    const GlProgram& g = programs_[p];
+    uniforms_[p] = {
+        g.uniform("uModel"),         g.uniform("uNormalMatrix"), g.uniform("uViewProj"),
+        g.uniform("uLightViewProj"), g.uniform("uColor"),        g.uniform("uAdd"),
+        g.uniform("uMixture"),       g.uniform("uLightDir"),     g.uniform("uLightColor"),
+        g.uniform("uAmbient"),       g.uniform("uShadowMap"),    g.uniform("uShadowOn"),
+        g.uniform("uCameraPos"),     g.uniform("uFogColor"),     g.uniform("uFogRange")};
+  }
+  depthModel_ = depthProgram_.uniform("uModel");
+  depthLightViewProj_ = depthProgram_.uniform("uLightViewProj");
+  spriteViewProj_ = spriteProgram_.uniform("uViewProj");
+
+  glGenVertexArrays(1, &spriteVao_);
+  glGenBuffers(1, &spriteVbo_);
+  glBindVertexArray(spriteVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+  const GLsizei stride = sizeof(SpriteVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(SpriteVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(SpriteVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(SpriteVertex, color)));
+  glBindVertexArray(0);
+
+  if (options_.shadowMapSize > 0) {
+    glGenTextures(1, &shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, options_.shadowMapSize,
+                 options_.shadowMapSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      Log::Warning("GL: shadow map framebuffer incomplete; drawing without shadows");
+      glDeleteFramebuffers(1, &shadowFbo_);
+      shadowFbo_ = 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  ready_ = true;
+  return true;
+}
+
+void GlRenderer::setOutput(GLuint framebuffer, int width, int height) {
+  output_ = framebuffer;
+  outputWidth_ = width;
+  outputHeight_ = height;
+}
+
+void GlRenderer::renderFrame(RenderSystem& scene) {
+  if (!ready_) return;
+  const auto started = std::chrono::steady_clock::now();
+  stats_ = {};
+  const int w = outputWidth_ > 0 ? outputWidth_ : scene.screenWidth();
+  const int h = outputHeight_ > 0 ? outputHeight_ : scene.screenHeight();
+  if (!scene_.ensure(w, h, options_.msaaSamples) && !scene_.ensure(w, h, 0)) return;
+  ambient_ = scene.ambientLight;
+
+  // The sun: the first directional light that is on.
+  lightColor_ = {0, 0, 0, 1};
+  towardLight_ = glm::normalize(Vector3(0.3f, 1.0f, -0.4f));
+  for (Light* light : scene.lights()) {
+    if (!light->isActiveAndEnabled() || light->type != LightType::Directional) continue;
+    towardLight_ = -glm::normalize(light->transform()->forward());
+    lightColor_ = {light->color.r * light->intensity, light->color.g * light->intensity,
+                   light->color.b * light->intensity, 1};
+    break;
+  }
+
+  cameras_.clear();
+  for (Camera* c : scene.cameras())
+    if (c->isActiveAndEnabled()) cameras_.push_back(c);
+  std::stable_sort(cameras_.begin(), cameras_.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+
+  glBindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer());
+  glViewport(0, 0, w, h);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  for (Camera* camera : cameras_) renderCamera(scene, *camera);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer());
+  glViewport(0, 0, w, h);
+  for (auto& overlay : overlays_) overlay(w, h);
+
+  scene_.blitTo(output_, w, h);
+  if (++frames_ % 240 == 0) meshes_.collect();
+  stats_.cpuMilliseconds =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+}
+
+void GlRenderer::collect(RenderSystem& scene, const Camera& camera, const Matrix4& viewProj) {
+  opaque_.clear();
+  transparent_.clear();
+  casters_.clear();
+  const Frustum frustum(viewProj);
+  const Frustum lightFrustum(lightViewProj_);
+  const Vector3 eye = camera.transform()->position();
+  const Vector3 forward = camera.transform()->forward();
+  for (Renderer* r : scene.renderers()) {
+    auto* mr = dynamic_cast<MeshRenderer*>(r);
+    if (!mr || !mr->mesh() || !mr->isActiveAndEnabled()) continue;
+    if (!(camera.cullingMask & (1 << (mr->gameObject()->layer() & 31)))) continue;
+    const auto& materials = mr->sharedMaterials();
+    if (materials.empty()) continue;
+    const Bounds b = mr->bounds();
+    const bool visible = frustum.intersects(b);
+    const bool caster = shadowOn_ && lightFrustum.intersects(b);
+    if (!visible) ++stats_.culled;
+    if (!visible && !caster) continue;
+    const auto& slots = meshes_.slots(mr->mesh(), static_cast<int>(materials.size()));
+    const float depth = glm::dot(b.center - eye, forward);
+    for (size_t i = 0; i < slots.size(); ++i) {
+      const Material* m = materials[std::min(i, materials.size() - 1)].get();
+      if (!m || slots[i].vertexCount == 0) continue;
+      const DrawItem item{&slots[i], m, mr->transform(), depth, m->shader()->lit() ? kLit : kUnlit};
+      const bool clear = isTransparent(*m);
+      if (visible) (clear ? transparent_ : opaque_).push_back(item);
+      // Faded scenery still throws its shadow, so fading a wall does not move the light.
+      if (caster && m->shader()->blend() != BlendMode::Additive) casters_.push_back(item);
+    }
+  }
+}
+
+void GlRenderer::renderShadows(const Camera& camera, const Vector3& towardLight) {
+  shadowOn_ = false;
+  if (!shadowFbo_ || lightColor_.r + lightColor_.g + lightColor_.b <= 0.0f) return;
+  Vector3 corners[8];
+  const float farPlane = std::min(camera.farClipPlane, options_.shadowDistance);
+  frustumCorners(camera, std::max(camera.nearClipPlane, 0.01f), farPlane, corners);
+  Vector3 center(0.0f);
+  for (const Vector3& c : corners) center += c / 8.0f;
+  const Vector3 up = std::fabs(towardLight.y) > 0.95f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+  const Matrix4 view = glm::lookAt(center + towardLight * 100.0f, center, up);
+  Vector3 lo(1e30f), hi(-1e30f);
+  for (const Vector3& c : corners) {
+    const Vector3 p = Vector3(view * Vector4(c, 1.0f));
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  // Casters between the sun and the visible slice count too: reach further towards the light.
+  lightViewProj_ = glm::ortho(lo.x, hi.x, lo.y, hi.y, -hi.z - 60.0f, -lo.z + 5.0f) * view;
+  shadowOn_ = true;
+}
+
+void GlRenderer::setSurfaceUniforms(int program, const Camera& camera, const Matrix4& viewProj) {
+  const SurfaceUniforms& u = uniforms_[program];
+  glUseProgram(programs_[program].id());
+  glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+  glUniform3f(u.lightDir, towardLight_.x, towardLight_.y, towardLight_.z);
+  glUniform3f(u.lightColor, lightColor_.r, lightColor_.g, lightColor_.b);
+  glUniform3f(u.ambient, ambient_.r, ambient_.g, ambient_.b);
+  glUniform1i(u.shadowMap, 0);
+  glUniform1f(u.shadowOn, shadowOn_ ? 1.0f : 0.0f);
+  const Vector3 eye = camera.transform()->position();
+  glUniform3f(u.cameraPos, eye.x, eye.y, eye.z);
+  const Color& fog = camera.backgroundColor;
+  glUniform3f(u.fogColor, fog.r, fog.g, fog.b);
+  const float farPlane = camera.farClipPlane;
+  if (options_.fog)
+    glUniform2f(u.fogRange, farPlane * 0.35f, farPlane);
+  else
+    glUniform2f(u.fogRange, 1e9f, 2e9f);
+}
+
+void GlRenderer::drawItems(std::vector<DrawItem>& items, const Camera& camera,
+                           const Matrix4& viewProj) {
+  int current = -1;
+  const Material* lastMaterial = nullptr;
+  for (const DrawItem& item : items) {
+    if (item.program != current) {
+      current = item.program;
+      setSurfaceUniforms(current, camera, viewProj);
+      lastMaterial = nullptr;
+    }
+    const SurfaceUniforms& u = uniforms_[current];
+    if (item.material != lastMaterial) {
+      lastMaterial = item.material;
+      const Color c = item.material->color();
+      glUniform4f(u.color, c.r, c.g, c.b, c.a);
+      glUniform1f(u.add, item.material->GetFloat("_Add"));
+      glUniform1f(u.mixture, item.material->GetFloat("_Mixture"));
+      const Shader* s = item.material->shader();
+      setBlend(s->blend());
+      glDepthMask(s->zWrite() ? GL_TRUE : GL_FALSE);
+    }
+    const Matrix4 model = item.transform->localToWorldMatrix();
+    const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
+    glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+    glBindVertexArray(item.slot->vao);
+    glDrawArrays(GL_TRIANGLES, 0, item.slot->vertexCount);
+    ++stats_.drawCalls;
+    stats_.triangles += item.slot->vertexCount / 3;
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void GlRenderer::renderCamera(RenderSystem& scene, Camera& camera) {
+  const Rect r = camera.rect;
+  const int x = static_cast<int>(r.x * scene_.width());
+  const int y = static_cast<int>(r.y * scene_.height());
+  const int w = std::max(1, static_cast<int>(r.width * scene_.width()));
+  const int h = std::max(1, static_cast<int>(r.height * scene_.height()));
+  const Matrix4 viewProj = camera.projectionMatrix() * camera.viewMatrix();
+
+  renderShadows(camera, towardLight_);
+  collect(scene, camera, viewProj);
+
+  if (shadowOn_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, options_.shadowMapSize, options_.shadowMapSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(depthProgram_.id());
+    glUniformMatrix4fv(depthLightViewProj_, 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+    for (const DrawItem& item : casters_) {
+      const Matrix4 model = item.transform->localToWorldMatrix();
+      glUniformMatrix4fv(depthModel_, 1, GL_FALSE, glm::value_ptr(model));
+      glBindVertexArray(item.slot->vao);
+      glDrawArrays(GL_TRIANGLES, 0, item.slot->vertexCount);
+      ++stats_.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+
+  glBindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer());
+  glViewport(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, w, h);
+  if (camera.clearFlags == CameraClearFlags::Skybox ||
+      camera.clearFlags == CameraClearFlags::SolidColor) {
+    const Color& bg = camera.backgroundColor;
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else if (camera.clearFlags == CameraClearFlags::Depth) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  glDisable(GL_SCISSOR_TEST);
+
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  // The engine's world is left-handed: its view flips Z, so front faces wind clockwise.
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+
+  std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.program != b.program) return a.program < b.program;
+    if (a.material != b.material) return a.material < b.material;
+    return a.depth < b.depth;
+  });
+  drawItems(opaque_, camera, viewProj);
+
+  // Faded walls must show what stands behind them and their own far side.
+  glDisable(GL_CULL_FACE);
+  std::sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) {
+    const int qa = a.material->renderQueue(), qb = b.material->renderQueue();
+    if (qa != qb) return qa < qb;
+    return a.depth > b.depth;
+  });
+  drawItems(transparent_, camera, viewProj);
+  drawSprites(scene, camera, viewProj);
+  glBindVertexArray(0);
+  glUseProgram(0);
+}
+
+void GlRenderer::drawSprites(RenderSystem& scene, const Camera& camera, const Matrix4& viewProj) {
+  sprites_.clear();
+  const Vector3 right = camera.transform()->right();
+  const Vector3 up = camera.transform()->up();
+  const Vector3 eye = camera.transform()->position();
+  auto quad = [&](const Vector3& c, const Vector3& ax, const Vector3& ay, const Color& col) {
+    const SpriteVertex v[4] = {{c - ax - ay, {0, 0}, col},
+                               {c + ax - ay, {1, 0}, col},
+                               {c + ax + ay, {1, 1}, col},
+                               {c - ax + ay, {0, 1}, col}};
+    sprites_.insert(sprites_.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+  };
+  for (ParticleSystem* ps : scene.particleSystems()) {
+    if (!ps->isActiveAndEnabled()) continue;
+    for (const Particle& p : ps->particles()) {
+      const float half = p.size * 0.5f;
+      Color c = p.color;
+      const float t = p.lifetime > 0 ? p.age / p.lifetime : 1.0f;
+      c.a *= std::clamp(1.0f - t, 0.0f, 1.0f);
+      quad(p.position, right * half, up * half, c);
+      ++stats_.particles;
+    }
+  }
+  for (Renderer* r : scene.renderers()) {
+    auto* trail = dynamic_cast<TrailRenderer*>(r);
+    if (!trail || !trail->isActiveAndEnabled() || trail->positionCount() < 2) continue;
+    const auto& pts = trail->points();
+    const size_t n = pts.size();
+    for (size_t i = 0; i + 1 < n; ++i) {
+      // 0 is the oldest point: the tail gets the end width and colour.
+      const float t0 = 1.0f - static_cast<float>(i) / static_cast<float>(n - 1);
+      const float t1 = 1.0f - static_cast<float>(i + 1) / static_cast<float>(n - 1);
+      const Vector3 a = pts[i].position, b = pts[i + 1].position;
+      Vector3 side = glm::cross(b - a, eye - a);
+      const float len = glm::length(side);
+      if (len < 1e-6f) continue;
+      side /= len;
+      auto mixc = [&](float t) {
+        const Color &s = trail->startColor, &e = trail->endColor;
+        return Color{s.r + (e.r - s.r) * t, s.g + (e.g - s.g) * t, s.b + (e.b - s.b) * t,
+                     s.a + (e.a - s.a) * t};
+      };
+      const float w0 = (trail->startWidth + (trail->endWidth - trail->startWidth) * t0) * 0.5f;
+      const float w1 = (trail->startWidth + (trail->endWidth - trail->startWidth) * t1) * 0.5f;
+      const Color c0 = mixc(t0), c1 = mixc(t1);
+      const SpriteVertex v[4] = {{a - side * w0, {0.5f, 0}, c0},
+                                 {a + side * w0, {0.5f, 1}, c0},
+                                 {b + side * w1, {0.5f, 1}, c1},
+                                 {b - side * w1, {0.5f, 0}, c1}};
+      sprites_.insert(sprites_.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+    }
+  }
+  if (sprites_.empty()) return;
+  glUseProgram(spriteProgram_.id());
+  glUniformMatrix4fv(spriteViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
+  setBlend(BlendMode::AlphaBlend);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(spriteVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sprites_.size() * sizeof(SpriteVertex)),
+               sprites_.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(sprites_.size()));
+  ++stats_.drawCalls;
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,101 @@
+#include <cmath>
+
+#include "engine/backend/gl/GlRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "render_fixture.h"
+
+using namespace engine;
+
+namespace {
+
+float saturation(const Color& c) {
+  const float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+  return hi - lo;
+}
+
+using GlRender = RenderFixture;
+
+TEST_F(GlRender, AHerosPixelHasTheHerosColour) {
+  shape("Carrot", MeshKind::Capsule, {0, 1, 0}, {1, 1, 1}, {0.95f, 0.45f, 0.1f, 1});
+  shape("Broccoli", MeshKind::Sphere, {2.5f, 0.6f, 0}, {1.2f, 1.2f, 1.2f}, {0.2f, 0.7f, 0.2f, 1});
+  const auto image = frame();
+  const Color carrot = pixelAt(image, {0, 1, 0});
+  EXPECT_GT(carrot.r, 0.5f);
+  EXPECT_GT(carrot.r, carrot.g * 1.4f);
+  EXPECT_LT(carrot.b, 0.2f);
+  const Color broccoli = pixelAt(image, {2.5f, 0.6f, 0});
+  EXPECT_GT(broccoli.g, broccoli.r * 1.5f);
+  EXPECT_GT(broccoli.g, broccoli.b * 1.5f);
+  // The background shows where nothing stands: the top of the picture is sky.
+  const Color sky = image.at(kWidth / 2, 2);
+  EXPECT_NEAR(sky.r, 0.1f, 0.02f);
+}
+
+TEST_F(GlRender, AFadedBuildingIsSeeThrough) {
+  shape("Hero", MeshKind::Sphere, {0, 1, 2}, {1.5f, 1.5f, 1.5f}, {1, 0.9f, 0.1f, 1});
+  MeshRenderer* wall = box("Wall", {0, 1.5f, -2}, {4, 3, 0.5f}, {0.1f, 0.2f, 0.9f, 1});
+  const Vector3 heroPoint{0, 1, 2};
+  const Color blocked = pixelAt(frame(), heroPoint);
+  EXPECT_GT(blocked.b, blocked.r + 0.2f) << "the opaque wall hides the hero";
+
+  // What the camera's occlusion fade does to a renderer in the way.
+  auto copy = wall->material();
+  copy->setShader(Shader::Find("Transparent"));
+  copy->setColor({0.1f, 0.2f, 0.9f, 0.2f});
+  const Color seen = pixelAt(frame(), heroPoint);
+  EXPECT_GT(seen.r, 0.5f) << "the yellow hero shows through";
+  EXPECT_GT(seen.r, seen.b);
+}
+
+TEST_F(GlRender, HitFlashBrightensAndStoneGreys) {
+  MeshRenderer* hero =
+      shape("Pepper", MeshKind::Sphere, {0, 1, 0}, {2, 2, 2}, {0.9f, 0.1f, 0.1f, 1});
+  const Vector3 p{0, 1, 0};
+  const Color plain = pixelAt(frame(), p);
+  hero->material()->SetFloat("_Add", 0.5f);
+  const Color flash = pixelAt(frame(), p);
+  EXPECT_GT(flash.g, plain.g + 0.3f);
+  EXPECT_GT(flash.b, plain.b + 0.3f);
+  hero->material()->SetFloat("_Add", 0.0f);
+  hero->material()->SetFloat("_Mixture", 1.0f);
+  const Color stone = pixelAt(frame(), p);
+  EXPECT_LT(saturation(stone), saturation(plain) * 0.5f);
+}
+
+TEST_F(GlRender, TheSunCastsAShadow) {
+  // A slab high above the floor throws its shadow away from the sun.
+  box("Roof", {0, 4, 0}, {3, 0.2f, 3}, {0.8f, 0.8f, 0.8f, 1});
+  const Vector3 towardSun = -(quatFromEuler({60, 30, 0}) * kForward);
+  const Vector3 shaded = Vector3(0, 4, 0) - towardSun * (4.0f / towardSun.y);
+  const auto image = frame();
+  const Color inShadow = pixelAt(image, {shaded.x, 0, shaded.z});
+  const Color inSun = pixelAt(image, {shaded.x - 3.5f, 0, shaded.z});
+  EXPECT_LT(inShadow.r + inShadow.g + inShadow.b, 0.7f * (inSun.r + inSun.g + inSun.b));
+}
+
+TEST_F(GlRender, OnlyWhatTheCameraSeesIsDrawn) {
+  for (int i = 0; i < 10; ++i) box("Behind", {float(i), 1, -40}, {1, 1, 1}, {1, 0, 0, 1});
+  box("Seen", {0, 1, 0}, {1, 1, 1}, {0, 1, 0, 1});
+  frame();
+  const auto& stats = view->renderer().stats();
+  EXPECT_EQ(stats.culled, 10);
+  EXPECT_GT(stats.drawCalls, 0);
+  EXPECT_GT(stats.triangles, 12);
+}
+
+TEST_F(GlRender, ParticlesShowTheirColour) {
+  auto* fx = GameObject::Create("Sparks");
+  fx->transform()->setPosition({0, 1.5f, 0});
+  auto* ps = fx->AddComponent<ParticleSystem>();
+  ps->startColor = {0.1f, 1.0f, 0.2f, 1};
+  ps->startSpeed = 0;
+  ps->startSize = 1.5f;
+  ps->startLifetime = 10;
+  ps->shape = ParticleShape::Point;
+  ps->Emit(20);
+  const Color c = pixelAt(frame(), {0, 1.5f, 0});
+  EXPECT_GT(c.g, 0.6f);
+  EXPECT_GT(c.g, c.r * 2.0f);
+}
+
+}  // namespace

@@ -12,15 +12,7 @@
 #include "frame/GameConfig.h"
 #include "frame/GameEvents.h"
 #include "frame/Res.h"
-#include "services/EventBuryingPoint.h"
-
-namespace {
-
-void sendEvent(const std::string& id) {
-  if (EventBuryingPoint* reporter = EventBuryingPoint::Manage()) reporter->SendEvent(id);
-}
-
-}  // namespace
+#include "services/Analytics.h"
 
 void Loading::Awake() {
   load = this;
@@ -60,7 +52,7 @@ void Loading::loadMap(int mapId) {
 }
 
 engine::Routine Loading::preloadRoleAndEnemy() {
-  sendEvent(loadEventId("LOAD_START"));
+  Analytics::post(loadEventId("LOAD_START"));
   for (const std::string& folder : preloadFolders()) {
     Res::ResList_GO.push_back(engine::Resources::LoadAll<engine::GameObjectTemplate>(folder));
     co_await engine::NextFrame();
@@ -129,8 +121,8 @@ void Loading::overLoad() {
   if (loaedMap && loaedRoleAndEnemy) {
     GameEvents::OnLoaded.Invoke();
     gameObject()->SetActive(false);
-    sendEvent(loadEventId("LOAD_END"));
+    Analytics::post(loadEventId("LOAD_END"));
   } else {
-    sendEvent(loadEventId("LOAD_ERROR"));
+    Analytics::post(loadEventId("LOAD_ERROR"));
   }
 }

@@ -2,7 +2,7 @@
 
 #include "frame/WaitManager.h"
 #include "profile/UserData.h"
-#include "services/EventBuryingPoint.h"
+#include "services/Analytics.h"
 
 namespace {
 
@@ -11,17 +11,12 @@ std::unique_ptr<ADManager>& instance() {
   return gate;
 }
 
-void sendEvent(const char* id) {
-  if (EventBuryingPoint* reporter = EventBuryingPoint::Manage()) reporter->SendEvent(id);
-}
-
 void coolingRestarts() {
   if (WaitManager* wait = WaitManager::Manage()) wait->CurAdCoolingTime(0.0f);
 }
 
 void countedSuccess() {
-  if (EventBuryingPoint* reporter = EventBuryingPoint::Manage())
-    reporter->PostEvent(EBPType::PercapitaADNum, "", "");
+  Analytics::count(EBPType::PercapitaADNum, "");
 }
 
 }  // namespace
@@ -103,7 +98,7 @@ void ADManager::SDKInterstitialAD_callBack(const std::string& result) {
   showInterstitialAD_callBack = nullptr;
   if (result == "True") {
     if (receiver) receiver("True");
-    sendEvent(EBPType::InterstitialAd);
+    Analytics::post(EBPType::InterstitialAd);
     coolingRestarts();
     countedSuccess();
   } else if (result == "False") {
@@ -120,7 +115,7 @@ void ADManager::SDKVideoAD_callBack(const std::string& result) {
   if (result == "True") {
     UserData* user = UserData::Manage();
     user->watchADNums(user->watchADNums() + 1);
-    sendEvent(EBPType::RewardVedioAd);
+    Analytics::post(EBPType::RewardVedioAd);
     if (receiver) receiver("True");
     coolingRestarts();
     countedSuccess();

@@ -11,7 +11,6 @@
 // coming back withdraws them.
 class NotificationManage : public BaseManage<NotificationManage> {
  public:
-  unsigned frameHooks() const override { return kUpdate; }
   void Update() override;
 
   // Without a service, hand-overs are only logged.

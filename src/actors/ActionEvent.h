@@ -10,14 +10,14 @@
 class ActionEvent : public engine::Component, public engine::AnimationEventReceiver {
  public:
   const char* typeName() const override { return "ActionEvent"; }
-  unsigned frameHooks() const override { return 0; }
 
   std::function<void(int)> finishActionCallBack;
 
   void finishAction(int aid) {
     if (finishActionCallBack) finishActionCallBack(aid);
   }
-  void OnAnimationEvent(const std::string& function, int intParameter) override {
-    if (function == "finishAction") finishAction(intParameter);
+  void OnAnimationEvent(const engine::AnimationEvent& event) override {
+    if (event.function == kFinishAction) finishAction(event.intParameter);
   }
+  static inline const engine::Name kFinishAction{"finishAction"};
 };

@@ -112,6 +112,22 @@ void Actor::refreshAttackTarget() {
                                                       actorData ? actorData->searchRange : 0.0f);
 }
 
+namespace {
+// The animator's parameters, interned once.
+const engine::Name& attackParameter() {
+  static const engine::Name name(ActorAction::AttackTag);
+  return name;
+}
+const engine::Name& actionParameter() {
+  static const engine::Name name(ActorAction::ActionTag);
+  return name;
+}
+const engine::Name& skillParameter() {
+  static const engine::Name name(ActorAction::SkillTag);
+  return name;
+}
+}  // namespace
+
 bool Actor::tryDoAttack() {
   Actor* target = attackTarget();
   if (!target || !target->isCanSelected || !actorData || _life <= 0) return false;
@@ -121,19 +137,19 @@ bool Actor::tryDoAttack() {
   if (!(actorData->interval < now - _lastAttackTime)) return false;
   _isActtacking = true;
   _lastAttackTime = now;
-  if (_animator) _animator->SetTrigger(ActorAction::AttackTag);
+  if (_animator) _animator->SetTrigger(attackParameter());
   return true;
 }
 
 bool Actor::play(short aid) {
   if (isStone()) return false;
   _currentAID = aid;
-  if (_animator) _animator->SetInteger(ActorAction::ActionTag, aid);
+  if (_animator) _animator->SetInteger(actionParameter(), aid);
   return true;
 }
 
 void Actor::skillAction() {
-  if (_animator) _animator->SetTrigger(ActorAction::SkillTag);
+  if (_animator) _animator->SetTrigger(skillParameter());
 }
 
 void Actor::finishActionCallBack(int aid) {

@@ -30,7 +30,6 @@ class Actor : public PoolItem {
   static constexpr char AddColor[] = "_Add";
   static constexpr char Mixture[] = "_Mixture";
 
-  unsigned frameHooks() const override { return 0; }
   void SetActive(bool value) override;
   void Awake() override;
 

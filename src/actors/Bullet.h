@@ -32,7 +32,6 @@ class Bullet : public PoolItem {
  public:
   KR_POOL_CLASS_NAME(Bullet)
   const char* typeName() const override { return "Bullet"; }
-  unsigned frameHooks() const override { return kUpdate; }
   void Awake() override;
   void Update() override;
 

@@ -11,7 +11,6 @@ class ColliderListener : public engine::Component {
   using Callback = std::function<void(engine::Collider*)>;
 
   const char* typeName() const override { return "ColliderListener"; }
-  unsigned frameHooks() const override { return 0; }
 
   Callback onTriggerEnter;
   Callback onTriggerExit;

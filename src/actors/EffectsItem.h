@@ -16,7 +16,6 @@ class Collider;
 class EffectsItem : public PoolItem {
  public:
   const char* typeName() const override { return "EffectsItem"; }
-  unsigned frameHooks() const override { return 0; }
   void SetActive(bool value) override;
 
   // Once, when the pool creates the object.

@@ -13,7 +13,6 @@ class PoolItem;
 // Spawns effect items by kind through the object pool, under "GameScenes/Effects".
 class EffectsManager : public BaseManage<EffectsManager> {
  public:
-  unsigned frameHooks() const override { return 0; }
   void Awake() override;
 
   void playEffects(EffectsType tmp, const engine::Vector3& bp, float time, int64_t param,

@@ -8,7 +8,6 @@
 class FillImage : public engine::Component {
  public:
   const char* typeName() const override { return "FillImage"; }
-  unsigned frameHooks() const override { return 0; }
   void Awake() override;
 
   float fillAmount() const { return fillAmount_; }

@@ -12,7 +12,6 @@ enum class WeaponType : int { Cold = 0, Ejector = 1, Launcher = 2, Catapult = 3 
 // effects hidden and no routine running.
 class Weapon : public engine::Component {
  public:
-  unsigned frameHooks() const override { return 0; }
   void Awake() override;
 
   virtual WeaponType type() const { return WeaponType::Cold; }

@@ -13,7 +13,6 @@
 // the survivor point cursor, and the spawn timeline.
 class BattleData : public BaseManage<BattleData> {
  public:
-  unsigned frameHooks() const override { return 0; }
 
   void clear();
   void intTimeLine();

@@ -14,7 +14,6 @@
 // whoever decides it (the dialog, or the bot): resurrect() or declineResurrection().
 class BattleFlow : public BaseManage<BattleFlow> {
  public:
-  unsigned frameHooks() const override { return 0; }
   void Awake() override;
 
   void showHub();

@@ -16,7 +16,6 @@ class PoolItem;
 // drives every living enemy each frame, counts the living bosses and answers target queries.
 class EnemyManage : public BaseManage<EnemyManage> {
  public:
-  unsigned frameHooks() const override { return kUpdate; }
   void Awake() override;
   void OnDestroy() override;
   void Update() override;

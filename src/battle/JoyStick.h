@@ -16,7 +16,6 @@ class JoyStick : public engine::Component {
   static JoyStick* instance() { return _instance.get(); }
 
   const char* typeName() const override { return "JoyStick"; }
-  unsigned frameHooks() const override { return kUpdate; }
   void Awake() override;
   void OnDestroy() override;
   void Update() override;

@@ -18,7 +18,6 @@ class PoolItem;
 // always on foot.
 class RoleManage : public BaseManage<RoleManage> {
  public:
-  unsigned frameHooks() const override { return kUpdate; }
   void Awake() override;
   void OnDestroy() override;
   void Update() override;

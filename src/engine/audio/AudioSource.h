@@ -12,7 +12,6 @@ namespace engine {
 class AudioSource : public Component {
  public:
   const char* typeName() const override { return "AudioSource"; }
-  unsigned frameHooks() const override { return 0; }
   void Awake() override;
   void OnDisable() override;
   void OnDestroy() override;

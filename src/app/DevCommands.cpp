@@ -4,10 +4,14 @@
 #include <limits>
 
 #include "data/GameTables.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/json/Record.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/text/TextLayout.h"
+#include "engine/ui/text/Utf8.h"
 #include "profile/UserData.h"
 
 namespace app::dev {
@@ -35,7 +39,8 @@ int profileDump() {
   }
   for (const std::string& line : stored.repairs)
     std::fprintf(stderr, "kettlerun: stored profile: %s\n", line.c_str());
-  const UDData& record = stored.status == Status::Loaded ? stored.record : UserData::Manage()->udData();
+  const UDData& record =
+      stored.status == Status::Loaded ? stored.record : UserData::Manage()->udData();
   std::printf("%s\n", engine::toJson(record).dump(2).c_str());
   return 0;
 }
@@ -59,6 +64,59 @@ int addGold(int64_t amount) {
     return 1;
   }
   std::printf("gold: %d\n", ud->gold());
+  return 0;
+}
+
+int textSample(const std::string& language, const std::string& key, const std::string& given,
+               float width, float fontSize) {
+  engine::Engine engine;
+  std::string text = given;
+  if (text.empty()) {
+    std::string json;
+    if (!engine::Resources::ReadFile(engine::Resources::root() + "/Data/tmpl_language.json", json))
+      return 1;
+    const auto rows = nlohmann::json::parse(json, nullptr, false);
+    if (rows.is_discarded() || !rows.contains("dataArray")) {
+      std::fprintf(stderr, "text-sample: the language table is not readable\n");
+      return 1;
+    }
+    for (const auto& r : rows["dataArray"])
+      if (r.value("Key", "") == key && r.contains(language) && r[language].is_string())
+        text = r[language].get<std::string>();
+    if (text.empty()) {
+      std::fprintf(stderr, "text-sample: no text for key '%s' in language '%s'\n", key.c_str(),
+                   language.c_str());
+      return 1;
+    }
+  }
+  engine::TextSettings s;
+  s.font = engine::Font::ForLanguage(language);
+  s.fontSize = fontSize;
+  s.extents = {width, 0.0f};
+  s.verticalOverflow = engine::VerticalWrapMode::Overflow;
+  const auto layout = engine::LayoutText(text, s);
+  std::printf("language %s (%s), size %.0f, width %.0f\n", language.c_str(),
+              s.font->language().c_str(), fontSize, width);
+  std::printf("font chain:");
+  for (const auto& f : s.font->faces()) std::printf(" [%s #%d]", f->name().c_str(), f->index());
+  std::printf("\ntext: %s\n", text.c_str());
+  for (size_t i = 0; i < layout.lines.size(); ++i) {
+    const auto& line = layout.lines[i];
+    std::printf("line %zu (width %.1f): %s\n", i, line.width, layout.lineText(i).c_str());
+    const engine::FontFace* face = nullptr;
+    bool open = false;
+    for (const auto& g : layout.glyphs) {
+      if (g.character < line.firstCharacter || g.character >= line.endCharacter) continue;
+      if (!open || g.face != face) {
+        if (open) std::printf("\n");
+        std::printf("  run [%s]:", g.face ? g.face->name().c_str() : "box");
+        face = g.face;
+        open = true;
+      }
+      std::printf(" %u@%u(x%.1f)", g.glyph, g.character, g.x);
+    }
+    if (open) std::printf("\n");
+  }
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/Autoplay.h"
 #include "app/DevCommands.h"
 #include "app/GameApp.h"
 #include "app/Screenshot.h"
@@ -24,6 +25,13 @@ int main(int argc, char** argv) {
                  "Folder of the stored preferences (default: the platform's, or "
                  "KETTLERUN_DATA_DIR)");
   cli.add_option("--seed", options.seed, "Seed of the random generator");
+  bool autoplay = false;
+  app::AutoplayOptions play;
+  cli.add_flag("--autoplay", autoplay,
+               "Headless: a bot plays battles through the joystick and reports each one");
+  cli.add_option("--battles", play.battles, "Autoplay: number of battles")
+      ->check(CLI::PositiveNumber);
+  cli.add_option("--report", play.reportFile, "Autoplay: write the battles as a JSON array here");
 
   auto* dev = cli.add_subcommand("dev", "Developer tools on the stored data");
   dev->require_subcommand(1);
@@ -33,12 +41,25 @@ int main(int argc, char** argv) {
   auto* addGold = dev->add_subcommand("add-gold", "Add gold to the profile");
   addGold->add_option("amount", goldAmount, "Gold to add")->required();
 
+  std::string sampleLang = "EN", sampleKey = "Guide_Text_21", sampleText;
+  float sampleWidth = 300, sampleSize = 28;
+  auto* textSample = dev->add_subcommand(
+      "text-sample", "Print the line breaks and glyph runs of a text in a language");
+  textSample->add_option("--lang", sampleLang, "Language code of the language table (EN, TH, ...)");
+  textSample->add_option("--key", sampleKey, "Key of the language table to show");
+  textSample->add_option("--text", sampleText, "Text to show instead of a key's");
+  textSample->add_option("--width", sampleWidth, "Line width in UI units")
+      ->check(CLI::PositiveNumber);
+  textSample->add_option("--size", sampleSize, "Font size in UI units")->check(CLI::PositiveNumber);
+
   app::ScreenshotOptions shot;
   std::string shotSize;
   cli.add_option("--screenshot", shot.file,
                  "Render offscreen (no display needed) and write a PNG to FILE");
   cli.add_option("--size", shotSize, "Screenshot size WxH (default 720x1280)");
-  cli.add_option("--map", options.mapId, "Map to show (default 1)");
+  cli.add_option(
+      "--map", options.mapId,
+      "Map to show (default 1) or, with --autoplay, to play (default: the profile's map)");
   cli.add_option("--window", shot.window, "Window to open before the screenshot");
 
   bool checkData = false;
@@ -60,6 +81,13 @@ int main(int argc, char** argv) {
   if (showVersion) {
     std::printf("kettlerun %s\n", KR_VERSION);
     return 0;
+  }
+  if (autoplay) {
+    if (!options.headless) std::fprintf(stderr, "kettlerun: --autoplay runs headless\n");
+    play.seed = options.seed;
+    play.mapId = cli.count("--map") ? options.mapId : 0;
+    play.dataDir = options.dataDir;
+    return app::runAutoplay(play);
   }
   if (!options.dataDir.empty())
     engine::DataFolder::set(options.dataDir);
@@ -96,5 +124,7 @@ int main(int argc, char** argv) {
   if (*dump) return app::dev::profileDump();
   if (*erase) return app::dev::eraseAll();
   if (*addGold) return app::dev::addGold(goldAmount);
+  if (*textSample)
+    return app::dev::textSample(sampleLang, sampleKey, sampleText, sampleWidth, sampleSize);
   return app::run(options);
 }

@@ -1,5 +1,7 @@
 #include "compose/DataChecker.h"
 
+#include "compose/UnitChecker.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <ostream>
@@ -141,6 +143,7 @@ int DataChecker::run() {
   checkCodeData();
   checkCodeKeys();
   checkScenes();
+  checkUnits();
   return static_cast<int>(problems_.size());
 }
 
@@ -740,6 +743,15 @@ void DataChecker::checkScenes() {
   sceneReports_ = scenes.reports();
 }
 
+void DataChecker::checkUnits() {
+  if (!data_) return;
+  UnitChecker units(root_, data_->tables());
+  units.run();
+  for (const UnitProblem& p : units.problems()) problem(p.table, p.id, p.field, p.message);
+  checks_ += units.checkCount();
+  unitSummary_ = units.summary();
+}
+
 // --- output --------------------------------------------------------------------------------
 
 std::string DataChecker::summary() const {
@@ -758,6 +770,7 @@ std::string DataChecker::summary() const {
   out << "  character_level: " << levelTables << " role level tables, " << levelRows << " levels\n";
   out << "  tmpl_language: " << languageRows_ << " rows\n";
   for (const SceneReport& r : sceneReports_) out << "  scene " << r.text() << "\n";
+  if (!unitSummary_.empty()) out << "  " << unitSummary_ << "\n";
   out << checks_ << " checks, " << problems_.size() << " problems\n";
   return out.str();
 }

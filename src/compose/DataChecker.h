@@ -73,6 +73,7 @@ class DataChecker {
   void checkCodeData();
   void checkCodeKeys();
   void checkScenes();
+  void checkUnits();
 
   // Lookups that never log.
   const DataTable* table(const std::string& name) const;
@@ -106,6 +107,7 @@ class DataChecker {
   std::map<int, std::pair<int, int>> mapRows_;  // map id → its monsterList range
   std::vector<DataProblem> problems_;
   std::vector<SceneReport> sceneReports_;
+  std::string unitSummary_;
   int checks_ = 0;
   bool ran_ = false;
   bool dataFolderMissing_ = false;

@@ -1,5 +1,5 @@
-#include "engine/json/JsonText.h"
 #include "engine/assets/BuiltinComponents.h"
+#include "engine/json/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +18,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
+#include "engine/ui/UIComponents.h"
 
 namespace engine {
 namespace {
@@ -118,6 +119,7 @@ int resolveLayer(const std::string& name) {
 }
 
 void registerAll() {
+  RegisterUIComponents();
   auto add = [](const std::string& name, auto registerFn) {
     if (!ComponentRegistry::find(name)) registerFn();
   };

@@ -39,7 +39,8 @@ int profileDump() {
   }
   for (const std::string& line : stored.repairs)
     std::fprintf(stderr, "kettlerun: stored profile: %s\n", line.c_str());
-  const UDData& record = stored.status == Status::Loaded ? stored.record : UserData::Manage()->udData();
+  const UDData& record =
+      stored.status == Status::Loaded ? stored.record : UserData::Manage()->udData();
   std::printf("%s\n", engine::toJson(record).dump(2).c_str());
   return 0;
 }

@@ -162,9 +162,15 @@ void DataChecker::load() {
     const std::string path = GameTables::getDataTablePath(file.file);
     const std::string label = file.isTableArray ? file.file : file.storedAs;
     ++checks_;
-    if (DataManage::loadText(path).empty()) {
-      problem(label, "-", "file", path + ".json is missing or empty");
-      continue;
+    {
+      engine::Log::Capture reading;
+      if (DataManage::loadText(path).empty()) {
+        std::string why = path + ".json is missing or empty";
+        for (const auto& line : reading.lines())
+          if (line.level >= engine::LogLevel::Error) why = line.text;
+        problem(label, "-", "file", why);
+        continue;
+      }
     }
     engine::Log::Capture capture;
     file.load(*data_, path, file.isTableArray);
@@ -172,7 +178,13 @@ void DataChecker::load() {
       if (line.level >= engine::LogLevel::Warning) problem(label, "-", "file", line.text);
     loadedFiles_.push_back(file.file);
   }
-  for (const auto& [name, records] : data_->tables()) tableSizes_[name] = records.size();
+  for (const auto& [name, records] : data_->tables()) {
+    tableSizes_[name] = records.size();
+    // The game keeps the first record of an id without a word; the check names the others.
+    for (int id : records.duplicates())
+      problem(name, std::to_string(id), "id",
+              "id " + std::to_string(id) + " appears more than once; only the first is kept");
+  }
   loadLanguage();
 }
 
@@ -245,12 +257,24 @@ void DataChecker::expectRecord(const ListContext& ctx, const char* target, int r
   if (!t->contains(refId)) problem(ctx, std::string("no ") + target + " " + std::to_string(refId));
 }
 
+// Deliberate: a range is walked id by id, so one far wider than any table is reported instead
+// of walked (1..2000000000 took minutes and gigabytes).
+bool DataChecker::rangeSpanOk(const ListContext& ctx, int from, int to) {
+  const int64_t span = static_cast<int64_t>(to) - from + 1;
+  if (span <= kMaxRangeIds) return true;
+  problem(ctx, "range " + std::to_string(from) + ".." + std::to_string(to) + " spans " +
+                   std::to_string(span) + " ids, more than the " + std::to_string(kMaxRangeIds) +
+                   " a range may have");
+  return false;
+}
+
 void DataChecker::expectRange(const ListContext& ctx, const char* target, int from, int to) {
   ++checks_;
   if (from > to) {
     problem(ctx, "range " + std::to_string(from) + ".." + std::to_string(to) + " is empty");
     return;
   }
+  if (!rangeSpanOk(ctx, from, to)) return;
   const DataTable* t = table(target);
   if (!t) return;
   std::vector<int> missing;
@@ -281,6 +305,11 @@ void DataChecker::checkRoles() {
     roleTypes.insert(c->roleType);
     expectKey({"DCharacter", c->id, "name"}, c->name, true);
     expectKey({"DCharacter", c->id, "des"}, c->des, false);
+    ++checks_;
+    if (c->awakeLv < 0 || c->awakeLv > kMaxAwakeLv)
+      problem({"DCharacter", c->id, "awakeLv"}, "awakening stage " + std::to_string(c->awakeLv) +
+                                                    " is outside 0.." +
+                                                    std::to_string(kMaxAwakeLv));
     if (c->skill > 0) expectRecord({"DCharacter", c->id, "skill"}, "DSkill", c->skill);
     if (c->awakeRole > 0) {
       expectRecord({"DCharacter", c->id, "awakeRole"}, "DCharacter", c->awakeRole);
@@ -539,7 +568,7 @@ void DataChecker::checkMap(const DMap& m) {
     if (rows.x != 0 || rows.y != 0) {
       const int from = static_cast<int>(rows.x), to = static_cast<int>(rows.y);
       expectRange(listCtx, "DERefresh", from, to);
-      mapRows_[id] = {from, to};
+      if (from <= to && static_cast<int64_t>(to) - from < kMaxRangeIds) mapRows_[id] = {from, to};
     }
   }
 
@@ -616,8 +645,9 @@ void DataChecker::checkEndless() {
   const DataTable* roles = table("DCharacter");
   if (!maps || !rows || !groups || !roles) return;
   int maxStars = 0;
+  // Stages out of range are reported with the roles and left out here.
   for (const DCharacter* c : roles->records<DCharacter>())
-    maxStars = std::max(maxStars, c->awakeLv);
+    if (c->awakeLv <= kMaxAwakeLv) maxStars = std::max(maxStars, c->awakeLv);
   const float low = static_cast<float>(Formula::getRoleCombat(1, 0));
   const float high =
       static_cast<float>(Formula::getRoleCombat(GameConfig::MaxLevelLimit, maxStars));
@@ -633,7 +663,10 @@ void DataChecker::checkEndless() {
       int a = Formula::getMonGroupId(low, row->monGroup, row->coe);
       int b = Formula::getMonGroupId(high, row->monGroup, row->coe);
       // The sampled steps guard against a formula that is not monotonic in the average.
-      for (float avg = low; avg <= high; avg += 0.25f) {
+      // Deliberate: counted steps, as a float accumulator stops growing at large values.
+      const int64_t steps = static_cast<int64_t>((high - low) / 0.25f);
+      for (int64_t step = 0; step <= steps; ++step) {
+        const float avg = low + 0.25f * static_cast<float>(step);
         const int g = Formula::getMonGroupId(avg, row->monGroup, row->coe);
         a = std::min(a, g);
         b = std::max(b, g);

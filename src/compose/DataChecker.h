@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -100,6 +101,11 @@ class DataChecker {
   size_t languageRows_ = 0;
   std::map<std::string, size_t> tableSizes_;
   std::vector<std::string> loadedFiles_;
+  // The highest awakening stage a role form may have, and the widest id range a field may name.
+  static constexpr int kMaxAwakeLv = 100;
+  static constexpr int64_t kMaxRangeIds = 100000;
+  bool rangeSpanOk(const ListContext& ctx, int from, int to);
+
   std::map<int, std::pair<int, int>> mapRows_;  // map id → its monsterList range
   std::vector<DataProblem> problems_;
   std::string uiReport_;

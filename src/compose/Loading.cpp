@@ -4,8 +4,10 @@
 #include "data/DataManage.h"
 #include "data/Records.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/nav/NavSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "frame/GameConfig.h"
 #include "frame/GameEvents.h"
@@ -104,6 +106,13 @@ engine::Routine Loading::loadMapRoutine(int mapId) {
     co_await engine::NextFrame();
   }
   while (!takeRoots(sceneName)) co_await engine::NextFrame();
+
+  // Every map scene walks on its own navigation mesh, built from its floor and buildings.
+  if (engine::Scene* scene = engine::SceneManager::GetSceneByName(sceneName)) {
+    auto& nav = engine::Engine::current().system<engine::NavSystem>();
+    if (!nav.BuildFromScene(*scene))
+      engine::Log::Error("Loading: scene ", sceneName, " has no navigation mesh");
+  }
 
   if (MapManage* m = MapManage::Manage()) m->init(map);
   loaedMap = true;

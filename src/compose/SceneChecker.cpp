@@ -193,6 +193,11 @@ void SceneChecker::checkScene(int sceneNumber, const std::vector<int>& mapIds) {
     engine::Log::Capture capture;  // a failed build is reported below
     input = engine::GatherNavMeshInput(*scene, {}, &owners);
     mesh.Build(input);
+    // Sources the build had to skip (sizes or positions out of range) are the scene's faults.
+    for (const auto& line : capture.lines())
+      if (line.level == engine::LogLevel::Warning &&
+          line.text.find("skipping") != std::string::npos)
+        problem("Scenes", report.scene, "navmesh", line.text);
   }
   report.navMesh = mesh.isValid();
   report.polygons = mesh.polygonCount();

@@ -1,5 +1,7 @@
 #include "data/DataManage.h"
 
+#include "engine/assets/FileText.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -16,11 +18,16 @@ DataManage::DataTableLoader& loaderSlot() {
 
 std::string DataManage::readTextUnder(const std::string& root, const std::string& path) {
   for (const char* ext : {".json", ".txt", ""}) {
-    std::ifstream in(root + "/" + path + ext, std::ios::binary);
-    if (!in) continue;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text, error;
+    switch (engine::readFileText(root + "/" + path + ext, text, &error)) {
+      case engine::FileTextStatus::Read:
+        return text;
+      case engine::FileTextStatus::Missing:
+        continue;
+      case engine::FileTextStatus::Refused:
+        engine::Log::Error(error);
+        return {};
+    }
   }
   return {};
 }

@@ -35,10 +35,15 @@ class DataTable {
     return out;
   }
   const std::vector<std::shared_ptr<Data>>& all() const { return order_; }
+  // Ids of the later records that were skipped because their id was already there.
+  const std::vector<int>& duplicates() const { return duplicates_; }
 
   // First record of an id wins; false if the id was already there.
   bool add(std::shared_ptr<Data> record) {
-    if (byId_.count(record->id)) return false;
+    if (byId_.count(record->id)) {
+      duplicates_.push_back(record->id);
+      return false;
+    }
     byId_.emplace(record->id, record);
     order_.push_back(std::move(record));
     return true;
@@ -47,6 +52,7 @@ class DataTable {
  private:
   std::unordered_map<int, std::shared_ptr<Data>> byId_;
   std::vector<std::shared_ptr<Data>> order_;
+  std::vector<int> duplicates_;
 };
 
 // Loads the static tables once at start and answers lookups by table and id.
@@ -55,7 +61,6 @@ class DataManage : public BaseManage<DataManage> {
   // Returns the whole text of a packaged resource path ("Data/character"); empty if missing.
   using DataTableLoader = std::function<std::string(const std::string& path)>;
 
-  unsigned frameHooks() const override { return 0; }
   void OnDestroy() override;
 
   // The loader behind every table read (the packaged resources by default).

@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "compose/DataChecker.h"
@@ -17,12 +19,18 @@ namespace fs = std::filesystem;
 
 class DataCheckerTest : public FrameTest {
  protected:
-  // A copy of the valid fixture whose map table gets one more record.
-  std::string withExtraMap(const std::string& record) {
+  // A copy of the valid fixture, removed after the test.
+  fs::path copyOfValid() {
     const fs::path root = fs::temp_directory_path() / ("kr_checker_" + std::to_string(::getpid()) +
                                                        "_" + std::to_string(counter_++));
     fs::remove_all(root);
     fs::copy(fs::path(KR_FIXTURES_DIR) / "checker/valid", root, fs::copy_options::recursive);
+    dirs_.push_back(root);
+    return root;
+  }
+  // A copy of the valid fixture whose map table gets one more record.
+  std::string withExtraMap(const std::string& record) {
+    const fs::path root = copyOfValid();
     const fs::path maps = root / "Data/map_level.json";
     std::ifstream in(maps);
     std::stringstream text;
@@ -31,7 +39,6 @@ class DataCheckerTest : public FrameTest {
     const size_t end = json.rfind(']');
     json.insert(end, ",\n" + record + "\n");
     std::ofstream(maps, std::ios::trunc) << json;
-    dirs_.push_back(root);
     return root.string();
   }
   void TearDown() override {
@@ -79,6 +86,88 @@ TEST_F(DataCheckerTest, ShippedContentHasNoProblems) {
     return out.str();
   }();
   EXPECT_GT(checker.languageRows(), 0u);
+}
+
+// Hostile content: each case must end in a reported problem naming table, id and field, in
+// bounded time and memory, and the rest of the check still runs.
+TEST_F(DataCheckerTest, HostileContentIsReportedNotHungOrCrashedOn) {
+  auto edit = [](const fs::path& file, const std::string& from, const std::string& to) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string json = text.str();
+    ASSERT_NE(json.find(from), std::string::npos) << from;
+    for (size_t at = json.find(from); at != std::string::npos; at = json.find(from, at + to.size()))
+      json.replace(at, from.size(), to);
+    std::ofstream(file, std::ios::trunc) << json;
+  };
+  const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> change;
+    const char* table;
+    const char* id;
+    const char* field;
+  };
+  const Case cases[] = {
+      {"awakeLv that stops a float from growing",
+       [&](const fs::path& r) {
+         edit(r / "Data/character.json", R"("awakeLv": 1,)", R"("awakeLv": 2000000,)");
+       },
+       "DCharacter", "1101", "awakeLv"},
+      {"awakeLv that overflows the combat formula",
+       [&](const fs::path& r) {
+         edit(r / "Data/character.json", R"("awakeLv": 1,)", R"("awakeLv": 1000000000,)");
+       },
+       "DCharacter", "1101", "awakeLv"},
+      {"a spawn range of two billion ids",
+       [&](const fs::path& r) {
+         edit(r / "Data/map_level.json", R"("5001,5002")", R"("1,2000000000")");
+       },
+       "DMap", "4001", "monsterList"},
+      {"a scene nested 200000 deep",
+       [&](const fs::path& r) {
+         edit(r / "Scenes/map_1.scene.json", R"("name": "map_1",)",
+              R"("name": "map_1", "deep": )" + deep + ",");
+       },
+       "Scenes", "map_1", "file"},
+      {"a navigation source of size 1e30",
+       [&](const fs::path& r) {
+         edit(r / "Scenes/map_1.scene.json", "40,\n        1,\n        40", "1e30, 1, 1e30");
+       },
+       "Scenes", "map_1", "navmesh"},
+      {"a table that is a named pipe",
+       [&](const fs::path& r) {
+         fs::remove(r / "Data/item.json");
+         ASSERT_EQ(mkfifo((r / "Data/item.json").c_str(), 0644), 0);
+       },
+       "DItem", "-", "file"},
+      {"a table that is an endless device",
+       [&](const fs::path& r) {
+         fs::remove(r / "Data/item.json");
+         fs::create_symlink("/dev/zero", r / "Data/item.json");
+       },
+       "DItem", "-", "file"},
+      {"a duplicate id",
+       [&](const fs::path& r) { edit(r / "Data/item.json", R"({"id": 2006,)", R"({"id": 2005,)"); },
+       "DItem", "2005", "id"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path root = copyOfValid();
+    c.change(root);
+    DataChecker checker(root.string());
+    EXPECT_GT(checker.run(), 0);
+    bool named = false;
+    for (const DataProblem& p : checker.problems())
+      named = named || (p.table == c.table && p.id == c.id && p.field == c.field);
+    EXPECT_TRUE(named) << [&] {
+      std::ostringstream out;
+      checker.print(out);
+      return out.str();
+    }();
+    EXPECT_GT(checker.checkCount(), 1000) << "the other checks still ran";
+  }
 }
 
 }  // namespace

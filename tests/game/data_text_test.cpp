@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+
 #include "data/Formula.h"
 #include "data/ListField.h"
 #include "data/Records.h"
@@ -118,6 +121,13 @@ TEST(Formula, Examples) {
   EXPECT_EQ(Formula::getSkillEffectValue(10, s), 3);
   s.effectCoe = -0.5f;
   EXPECT_EQ(Formula::getSkillEffectValue(3, s), -1) << "truncated toward zero";
+  // Out-of-range table values saturate instead of overflowing.
+  EXPECT_EQ(Formula::getRoleCombat(120, 1000000000), INT_MAX);
+  EXPECT_EQ(Formula::getRoleCombat(0, -1000000000), INT_MIN);
+  EXPECT_EQ(Formula::getMonGroupId(1e30f, 5, 1.0f), INT_MAX);
+  EXPECT_EQ(Formula::getMonGroupId(1.0f, 5, std::nanf("")), 0);
+  s.effectCoe = 1e30f;
+  EXPECT_EQ(Formula::getSkillEffectValue(1000, s), INT64_MAX);
   DCharacter ch;
   DCLevel lv;
   lv.life = 320;

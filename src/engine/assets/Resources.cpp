@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/assets/FileText.h"
 #include "engine/assets/GameObjectTemplate.h"
 #include "engine/assets/SceneAsset.h"
 #include "engine/assets/TextAsset.h"
@@ -117,19 +118,18 @@ void Resources::registerKind(std::type_index kind, const std::string& kindName,
 }
 
 bool Resources::ReadFile(const std::string& filePath, std::string& out) {
-  std::ifstream in(filePath, std::ios::binary);
-  if (!in) {
-    Log::Error("Resources: cannot open '", filePath, "'");
-    return false;
+  std::string error;
+  switch (readFileText(filePath, out, &error)) {
+    case FileTextStatus::Read:
+      return true;
+    case FileTextStatus::Missing:
+      Log::Error("Resources: cannot open '", filePath, "'");
+      return false;
+    case FileTextStatus::Refused:
+      Log::Error("Resources: ", error);
+      return false;
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) {
-    Log::Error("Resources: cannot read '", filePath, "'");
-    return false;
-  }
-  out = std::move(buffer).str();
-  return true;
+  return false;
 }
 
 std::string Resources::findFile(std::type_index kindKey, const std::string& path) {

@@ -64,9 +64,15 @@ struct TriangleSoup {
   }
 };
 
+// Deliberate: a box is also refused when it reaches beyond a million units from the origin
+// (a map is some tens of units across): Recast's grid arithmetic overflows on sizes like 1e30.
+constexpr float kMaxCoordinate = 1e6f;
+
 bool validBox(const NavBox& b) {
   auto finite = [](const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) &&
+           std::fabs(v.x) <= kMaxCoordinate && std::fabs(v.y) <= kMaxCoordinate &&
+           std::fabs(v.z) <= kMaxCoordinate;
   };
   return finite(b.center) && finite(b.halfExtents) && b.halfExtents.x > 0 && b.halfExtents.y >= 0 &&
          b.halfExtents.z > 0 && std::isfinite(b.rotation.w) && glm::length(b.rotation) > 1e-6f;
@@ -228,6 +234,14 @@ bool NavMesh::Build(const NavMeshBuildInput& input) {
     soup.addBox(box);
   }
   for (const auto& mesh : input.floorMeshes) {
+    const bool inRange =
+        std::all_of(mesh.vertices.begin(), mesh.vertices.end(), [](const Vector3& v) {
+          return validBox(NavBox{v, Vector3(0.5f), Quaternion(1.0f, 0.0f, 0.0f, 0.0f)});
+        });
+    if (!inRange) {
+      Log::Warning("NavMesh: skipping a floor mesh with a vertex out of range");
+      continue;
+    }
     const int n = static_cast<int>(mesh.vertices.size());
     int base = -1;
     for (const auto& v : mesh.vertices) {

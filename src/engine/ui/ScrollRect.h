@@ -24,7 +24,6 @@ class ScrollRect : public Component,
   enum class MovementType { Unrestricted, Elastic, Clamped };
 
   const char* typeName() const override { return "ScrollRect"; }
-  unsigned frameHooks() const override { return kLateUpdate; }
   static void bindFields(FieldBinder& b);
 
   Ref<RectTransform> content;

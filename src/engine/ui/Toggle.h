@@ -15,7 +15,6 @@ class ToggleGroup;
 class Toggle : public Component, public IPointerClickHandler {
  public:
   const char* typeName() const override { return "Toggle"; }
-  unsigned frameHooks() const override { return 0; }
   static void bindFields(FieldBinder& b);
   void Awake() override;
   void OnDestroy() override;
@@ -40,7 +39,6 @@ class Toggle : public Component, public IPointerClickHandler {
 class ToggleGroup : public Component {
  public:
   const char* typeName() const override { return "ToggleGroup"; }
-  unsigned frameHooks() const override { return 0; }
   static void bindFields(FieldBinder& b);
 
   bool allowSwitchOff = false;

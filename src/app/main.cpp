@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
   dev->require_subcommand(1);
   auto* dump = dev->add_subcommand("profile-dump", "Print the decrypted profile as JSON");
   auto* erase = dev->add_subcommand("erase", "Erase all stored data");
+  auto* analytics = dev->add_subcommand("analytics", "Print the stored analytics events");
   int64_t goldAmount = 0;
   auto* addGold = dev->add_subcommand("add-gold", "Add gold to the profile");
   addGold->add_option("amount", goldAmount, "Gold to add")->required();
@@ -124,6 +125,7 @@ int main(int argc, char** argv) {
   if (*dump) return app::dev::profileDump();
   if (*erase) return app::dev::eraseAll();
   if (*addGold) return app::dev::addGold(goldAmount);
+  if (*analytics) return app::dev::printAnalytics();
   if (*textSample)
     return app::dev::textSample(sampleLang, sampleKey, sampleText, sampleWidth, sampleSize);
   return app::run(options);

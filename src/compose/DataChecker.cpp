@@ -1,6 +1,7 @@
 #include "compose/DataChecker.h"
 
 #include "compose/UnitChecker.h"
+#include "engine/ui/UIContentCheck.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -144,6 +145,7 @@ int DataChecker::run() {
   checkCodeKeys();
   checkScenes();
   checkUnits();
+  checkUI();
   return static_cast<int>(problems_.size());
 }
 
@@ -752,6 +754,14 @@ void DataChecker::checkUnits() {
   unitSummary_ = units.summary();
 }
 
+void DataChecker::checkUI() {
+  const engine::UIContentReport ui = engine::CheckUIContent(root_);
+  for (const auto& p : ui.problems) problem("ui", p.file, "-", p.message);
+  checks_ += ui.checks;
+  uiReport_ = std::to_string(ui.templates) + " UI templates, " + std::to_string(ui.atlases) +
+              " sprite atlases, " + std::to_string(ui.sprites) + " sprites";
+}
+
 // --- output --------------------------------------------------------------------------------
 
 std::string DataChecker::summary() const {
@@ -771,6 +781,7 @@ std::string DataChecker::summary() const {
   out << "  tmpl_language: " << languageRows_ << " rows\n";
   for (const SceneReport& r : sceneReports_) out << "  scene " << r.text() << "\n";
   if (!unitSummary_.empty()) out << "  " << unitSummary_ << "\n";
+  if (!uiReport_.empty()) out << "  ui: " << uiReport_ << "\n";
   out << checks_ << " checks, " << problems_.size() << " problems\n";
   return out.str();
 }

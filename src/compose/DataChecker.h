@@ -50,6 +50,8 @@ class DataChecker {
   size_t languageRows() const { return languageRows_; }
   // One per map scene the DMap records name, in scene order.
   const std::vector<SceneReport>& sceneReports() const { return sceneReports_; }
+  // UI templates, sprite atlases and sprite files checked.
+  const std::string& uiReport() const { return uiReport_; }
 
   // Tables with record counts, language rows, number of checks and of problems.
   std::string summary() const;
@@ -74,6 +76,7 @@ class DataChecker {
   void checkCodeKeys();
   void checkScenes();
   void checkUnits();
+  void checkUI();
 
   // Lookups that never log.
   const DataTable* table(const std::string& name) const;
@@ -106,6 +109,7 @@ class DataChecker {
 
   std::map<int, std::pair<int, int>> mapRows_;  // map id → its monsterList range
   std::vector<DataProblem> problems_;
+  std::string uiReport_;
   std::vector<SceneReport> sceneReports_;
   std::string unitSummary_;
   int checks_ = 0;

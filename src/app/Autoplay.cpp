@@ -24,6 +24,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/DataFolder.h"
 #include "frame/GameConfig.h"
@@ -199,9 +200,7 @@ std::vector<BattleReport> playBattles(const AutoplayOptions& options, double max
         reports.push_back(playOne(world, options.seed, maxGameSeconds));
     }
   }
-  BaseManageRegistry::resetAllForTests();
-  UserData::resetForTests();
-  JoyStick::resetForTests();
+  engine::ProcessState::reset();
   if (!fresh.empty()) std::filesystem::remove_all(fresh);
   return reports;
 }

@@ -16,10 +16,8 @@
 #include "battle/JoyStick.h"
 #include "battle/MapManage.h"
 #include "battle/RoleManage.h"
+#include "compose/BattleWorld.h"
 #include "compose/GameComponents.h"
-#include "compose/Loading.h"
-#include "data/GameTables.h"
-#include "data/Localization.h"
 #include "data/Records.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -74,33 +72,6 @@ int livingEnemies() {
   for (const auto& e : enemies->enemies())
     if (e && e->isCanSelected) ++n;
   return n;
-}
-
-// The start-up path of the game entry: tables, language, profile, the map's scene.
-bool startGame(engine::Engine& world, int mapId) {
-  GameTables::loadAll();
-  engine::GameObject* entry = engine::GameObject::Create("GameMain");
-  engine::GameObject::DontDestroyOnLoad(entry);
-  entry->AddComponent<Localization>()->init(
-      GameTables::getDataTablePath(GameTables::kLanguageTable));
-  UserData* user = UserData::Manage();
-  if (!user) return false;
-  if (mapId > 0) user->mapId(mapId);
-  Loading* loading =
-      engine::GameObject::Create("Loading", entry->transform())->AddComponent<Loading>();
-  bool loaded = false;
-  auto sub = GameEvents::OnLoaded.subscribe([&loaded] { loaded = true; });
-  loading->loadMap(user->mapId());
-  world.runUntil(
-      2000, [&loaded] { return loaded; }, kFrame);
-  if (!loaded) {
-    engine::Log::Error("autoplay: map ", user->mapId(), " did not load");
-    return false;
-  }
-  engine::GameObject* stickObject = engine::GameObject::Create("JoyStick");
-  engine::GameObject::DontDestroyOnLoad(stickObject);
-  stickObject->AddComponent<JoyStick>()->setScreenSize(kScreenW, kScreenH);
-  return true;
 }
 
 BattleReport playOne(engine::Engine& world, uint64_t seed, double maxGameSeconds) {
@@ -195,7 +166,7 @@ std::vector<BattleReport> playBattles(const AutoplayOptions& options, double max
   {
     engine::Engine world;
     engine::Random::global().reseed(options.seed);
-    if (startGame(world, options.mapId)) {
+    if (BattleWorld::startGame(world, options.mapId, kScreenW, kScreenH)) {
       for (int i = 0; i < options.battles; ++i)
         reports.push_back(playOne(world, options.seed, maxGameSeconds));
     }

@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
   dev->require_subcommand(1);
   auto* dump = dev->add_subcommand("profile-dump", "Print the decrypted profile as JSON");
   auto* erase = dev->add_subcommand("erase", "Erase all stored data");
+  auto* analytics = dev->add_subcommand("analytics", "Print the stored analytics events");
   int64_t goldAmount = 0;
   auto* addGold = dev->add_subcommand("add-gold", "Add gold to the profile");
   addGold->add_option("amount", goldAmount, "Gold to add")->required();
@@ -61,6 +62,9 @@ int main(int argc, char** argv) {
       "--map", options.mapId,
       "Map to show (default 1) or, with --autoplay, to play (default: the profile's map)");
   cli.add_option("--window", shot.window, "Window to open before the screenshot");
+  cli.add_option("--showcase", shot.showcase,
+                 "Screenshot: stand units on the map (battle: a squad and a crowd; heroes: "
+                 "every hero stage)");
 
   bool checkData = false;
   std::string assetsDir;
@@ -124,6 +128,7 @@ int main(int argc, char** argv) {
   if (*dump) return app::dev::profileDump();
   if (*erase) return app::dev::eraseAll();
   if (*addGold) return app::dev::addGold(goldAmount);
+  if (*analytics) return app::dev::printAnalytics();
   if (*textSample)
     return app::dev::textSample(sampleLang, sampleKey, sampleText, sampleWidth, sampleSize);
   return app::run(options);

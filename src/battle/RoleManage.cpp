@@ -224,7 +224,7 @@ void RoleManage::onSurvivorRescued(Role* survivor) {
   // Sound 3012 plays here once sound exists.
   if (MapManage* maps = MapManage::Manage())
     if (const DMap* map = maps->curMapDat())
-      Analytics::post("EachSalvationeNumber_" + std::to_string(map->id));
+      Analytics::count(EBPType::EachSalvationeNumber, std::to_string(map->id));
   lastSurvivoTime = engine::Time::time();
 }
 

@@ -12,7 +12,6 @@
 #include "frame/GameConfig.h"
 #include "frame/GameEvents.h"
 #include "frame/Res.h"
-#include "profile/UserData.h"
 #include "services/Analytics.h"
 
 void Loading::Awake() {
@@ -30,8 +29,7 @@ const std::vector<std::string>& Loading::preloadFolders() {
 }
 
 std::string Loading::loadEventId(const std::string& name) const {
-  UserData* user = UserData::Manage();
-  return Analytics::newOrOld(name, user ? user->userLoginTime() : 0);
+  return EBPType::newOrOld(name);
 }
 
 void Loading::loadMap(int mapId) {

@@ -1,5 +1,8 @@
 #include "compose/DataChecker.h"
 
+#include "compose/UnitChecker.h"
+#include "engine/ui/UIContentCheck.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <ostream>
@@ -141,6 +144,8 @@ int DataChecker::run() {
   checkCodeData();
   checkCodeKeys();
   checkScenes();
+  checkUnits();
+  checkUI();
   return static_cast<int>(problems_.size());
 }
 
@@ -740,6 +745,23 @@ void DataChecker::checkScenes() {
   sceneReports_ = scenes.reports();
 }
 
+void DataChecker::checkUnits() {
+  if (!data_) return;
+  UnitChecker units(root_, data_->tables());
+  units.run();
+  for (const UnitProblem& p : units.problems()) problem(p.table, p.id, p.field, p.message);
+  checks_ += units.checkCount();
+  unitSummary_ = units.summary();
+}
+
+void DataChecker::checkUI() {
+  const engine::UIContentReport ui = engine::CheckUIContent(root_);
+  for (const auto& p : ui.problems) problem("ui", p.file, "-", p.message);
+  checks_ += ui.checks;
+  uiReport_ = std::to_string(ui.templates) + " UI templates, " + std::to_string(ui.atlases) +
+              " sprite atlases, " + std::to_string(ui.sprites) + " sprites";
+}
+
 // --- output --------------------------------------------------------------------------------
 
 std::string DataChecker::summary() const {
@@ -758,6 +780,8 @@ std::string DataChecker::summary() const {
   out << "  character_level: " << levelTables << " role level tables, " << levelRows << " levels\n";
   out << "  tmpl_language: " << languageRows_ << " rows\n";
   for (const SceneReport& r : sceneReports_) out << "  scene " << r.text() << "\n";
+  if (!unitSummary_.empty()) out << "  " << unitSummary_ << "\n";
+  if (!uiReport_.empty()) out << "  ui: " << uiReport_ << "\n";
   out << checks_ << " checks, " << problems_.size() << " problems\n";
   return out.str();
 }

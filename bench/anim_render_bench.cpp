@@ -24,9 +24,10 @@ const char* kController = R"({
 // Re-arms the attack as soon as it ends, as a unit in a long fight does.
 class Rearm : public Component, public AnimationEventReceiver {
  public:
-  void OnAnimationEvent(const std::string&, int) override {
-    GetComponent<Animator>()->SetTrigger("attack");
+  void OnAnimationEvent(const AnimationEvent&) override {
+    GetComponent<Animator>()->SetTrigger(kAttack);
   }
+  static inline const Name kAttack{"attack"};
 };
 
 // A battle's worth of animated units: one frame of the animation system.

@@ -1,7 +1,13 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/routine/Routine.h"
 
 using namespace engine;
@@ -11,19 +17,130 @@ namespace {
 class Spinner : public Component {
  public:
   float angle = 0;
-  unsigned frameHooks() const override { return kUpdate; }
   void Update() override { angle += 1.0f; }
 };
+class Counter : public Component {
+ public:
+  int ticks = 0;
+  void Update() override { ++ticks; }
+};
+
+// Seconds per component, printed in ns by the benchmark's own units.
+benchmark::Counter perComponent(int n) {
+  return benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate |
+                                   benchmark::Counter::kInvert);
+}
 
 void BM_FrameWithUpdatingComponents(benchmark::State& state) {
   Engine engine;
   const int n = static_cast<int>(state.range(0));
-  for (int i = 0; i < n; ++i) GameObject::Create("s")->AddComponent<Spinner>();
+  // The same mix as the bare loop below; every object also has its Transform.
+  for (int i = 0; i < n; ++i) {
+    GameObject* go = GameObject::Create("s");
+    if (i % 2)
+      go->AddComponent<Counter>();
+    else
+      go->AddComponent<Spinner>();
+  }
   engine.tick(0.025);
   for (auto _ : state) engine.tick(0.025);
-  state.counters["components"] = n;
+  state.counters["per_component"] = perComponent(n);
 }
 BENCHMARK(BM_FrameWithUpdatingComponents)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The floor under the frame: the same Update through a virtual call over a vector of
+// separately allocated objects, nothing else.
+struct BareBase {
+  virtual ~BareBase() = default;
+  virtual void Update() = 0;
+};
+struct BareSpinner : BareBase {
+  float angle = 0;
+  void Update() override { angle += 1.0f; }
+};
+// A second type in the mix, as a scene has, so the call stays a real virtual call.
+struct BareCounter : BareBase {
+  int ticks = 0;
+  void Update() override { ++ticks; }
+};
+
+void BM_BareVirtualUpdateLoop(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  std::vector<std::unique_ptr<BareBase>> owned;
+  std::vector<BareBase*> items;
+  for (int i = 0; i < n; ++i) {
+    if (i % 2)
+      owned.push_back(std::make_unique<BareCounter>());
+    else
+      owned.push_back(std::make_unique<BareSpinner>());
+    items.push_back(owned.back().get());
+  }
+  for (auto _ : state) {
+    for (BareBase* b : items) b->Update();
+    benchmark::ClobberMemory();
+  }
+  state.counters["per_component"] = perComponent(n);
+}
+BENCHMARK(BM_BareVirtualUpdateLoop)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// 100 live units beside N parked (inactive) pool objects that each have an Update: the parked
+// ones should cost nothing per frame.
+void BM_FrameWithParkedObjects(benchmark::State& state) {
+  Engine engine;
+  for (int i = 0; i < 100; ++i) GameObject::Create("live")->AddComponent<Spinner>();
+  GameObject* cemetery = GameObject::Create("Cemetery");
+  for (int i = 0; i < state.range(0); ++i) {
+    GameObject* go = GameObject::Create("parked", cemetery->transform());
+    go->AddComponent<Spinner>();
+    GameObject::Create("part", go->transform());
+  }
+  engine.tick(0.025);
+  cemetery->SetActive(false);
+  engine.tick(0.025);
+  for (auto _ : state) engine.tick(0.025);
+  state.counters["parked"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_FrameWithParkedObjects)->Arg(0)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// Unloading a scene of N units (a root with a component and a child each), and ending an
+// engine holding them.
+void fillScene(int n) {
+  for (int i = 0; i < n; ++i) {
+    GameObject* go = GameObject::Create("unit");
+    go->AddComponent<Spinner>();
+    GameObject::Create("part", go->transform());
+  }
+}
+
+void BM_UnloadScene(benchmark::State& state) {
+  Engine engine;
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    Scene* scene = engine.createScene("units");
+    engine.setActiveScene(scene);
+    fillScene(n);
+    engine.tick(0.025);
+    state.ResumeTiming();
+    engine.unloadScene(scene);
+  }
+  state.counters["objects"] = 2.0 * n;
+}
+BENCHMARK(BM_UnloadScene)->Arg(1000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+void BM_EngineTeardown(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto engine = std::make_unique<Engine>();
+    fillScene(n);
+    engine->tick(0.025);
+    state.ResumeTiming();
+    engine.reset();
+  }
+  state.counters["objects"] = 2.0 * n;
+}
+BENCHMARK(BM_EngineTeardown)->Arg(1000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 Routine waitLong() {
   co_await WaitForSeconds(1e9f);

@@ -37,7 +37,6 @@ Vector3 walkVelocity(int frame, int i) {
 
 // Counts callbacks so the delivery path is exercised, as game code would be.
 struct Counter : Component {
-  unsigned frameHooks() const override { return 0; }
   void OnTriggerEnter(Collider*) override { ++events; }
   void OnTriggerStay(Collider*) override { ++events; }
   void OnTriggerExit(Collider*) override { ++events; }

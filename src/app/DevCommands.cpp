@@ -13,6 +13,7 @@
 #include "engine/ui/text/TextLayout.h"
 #include "engine/ui/text/Utf8.h"
 #include "profile/UserData.h"
+#include "services/LocalAnalyticsStore.h"
 
 namespace app::dev {
 namespace {
@@ -39,7 +40,8 @@ int profileDump() {
   }
   for (const std::string& line : stored.repairs)
     std::fprintf(stderr, "kettlerun: stored profile: %s\n", line.c_str());
-  const UDData& record = stored.status == Status::Loaded ? stored.record : UserData::Manage()->udData();
+  const UDData& record =
+      stored.status == Status::Loaded ? stored.record : UserData::Manage()->udData();
   std::printf("%s\n", engine::toJson(record).dump(2).c_str());
   return 0;
 }
@@ -63,6 +65,14 @@ int addGold(int64_t amount) {
     return 1;
   }
   std::printf("gold: %d\n", ud->gold());
+  return 0;
+}
+
+int printAnalytics() {
+  const std::string path = engine::DataFolder::path() + LocalAnalyticsStore::FileName;
+  const auto lines = LocalAnalyticsStore::readAll(path);
+  if (lines.empty()) std::printf("no analytics events in %s\n", path.c_str());
+  for (const auto& line : lines) std::printf("%s\n", LocalAnalyticsStore::describe(line).c_str());
   return 0;
 }
 

@@ -11,6 +11,8 @@ int profileDump();
 int eraseAll();
 // Adds gold to the profile and saves it.
 int addGold(int64_t amount);
+// Prints the analytics events the desktop services stored, one a line, oldest first.
+int printAnalytics();
 // Lays out a text of the language table (or `text`) in a language and prints the font chain,
 // the lines and each line's glyph runs (face, glyph ids, clusters, pen positions).
 int textSample(const std::string& language, const std::string& key, const std::string& text,

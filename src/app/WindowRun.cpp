@@ -5,6 +5,8 @@
 
 #include "app/MapScene.h"
 #include "compose/GameComponents.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/backend/audio/MixerAudio.h"
 #include "engine/backend/gl/GlRenderer.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/core/Engine.h"
@@ -12,6 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/UISystem.h"
 
 namespace app {
 namespace {
@@ -36,14 +39,12 @@ class WindowBackend : public engine::RenderBackend {
   engine::gl::GlRenderer& renderer_;
 };
 
-// The mouse is the touch screen.
+// The mouse is the touch screen: its one pointer goes to the UI's event system.
 class PointerInput : public engine::sdl::InputSink {
  public:
-  void pointerDown(engine::Vector2 p) override {
-    engine::Log::Debug("pointer down ", p.x, ",", p.y);
-  }
-  void pointerMove(engine::Vector2) override {}
-  void pointerUp(engine::Vector2 p) override { engine::Log::Debug("pointer up ", p.x, ",", p.y); }
+  void pointerDown(engine::Vector2 p) override { engine::UISystem::get().pointerDown(p); }
+  void pointerMove(engine::Vector2 p) override { engine::UISystem::get().pointerMove(p); }
+  void pointerUp(engine::Vector2 p) override { engine::UISystem::get().pointerUp(p); }
 };
 
 }  // namespace
@@ -65,6 +66,11 @@ int runWindow(const Options& options) {
     engine::Engine world;
     engine::Random::global().reseed(options.seed);
     engine::Application::setTargetFrameRate(40);
+    std::string audioWhy;
+    if (auto mixer = engine::audio::MixerAudio::open(&audioWhy))
+      engine::AudioSystem::get().setBackend(std::move(mixer));
+    else
+      engine::Log::Warning("no sound device (", audioWhy, "); playing silent");
     auto& render = engine::RenderSystem::get();
     render.setBackend(std::make_unique<WindowBackend>(*window, renderer));
     auto onBack = engine::Application::backPressed().subscribe([] { engine::Application::Quit(); });

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/Autoplay.h"
 #include "app/DevCommands.h"
 #include "app/GameApp.h"
 #include "app/Screenshot.h"
@@ -24,11 +25,19 @@ int main(int argc, char** argv) {
                  "Folder of the stored preferences (default: the platform's, or "
                  "KETTLERUN_DATA_DIR)");
   cli.add_option("--seed", options.seed, "Seed of the random generator");
+  bool autoplay = false;
+  app::AutoplayOptions play;
+  cli.add_flag("--autoplay", autoplay,
+               "Headless: a bot plays battles through the joystick and reports each one");
+  cli.add_option("--battles", play.battles, "Autoplay: number of battles")
+      ->check(CLI::PositiveNumber);
+  cli.add_option("--report", play.reportFile, "Autoplay: write the battles as a JSON array here");
 
   auto* dev = cli.add_subcommand("dev", "Developer tools on the stored data");
   dev->require_subcommand(1);
   auto* dump = dev->add_subcommand("profile-dump", "Print the decrypted profile as JSON");
   auto* erase = dev->add_subcommand("erase", "Erase all stored data");
+  auto* analytics = dev->add_subcommand("analytics", "Print the stored analytics events");
   int64_t goldAmount = 0;
   auto* addGold = dev->add_subcommand("add-gold", "Add gold to the profile");
   addGold->add_option("amount", goldAmount, "Gold to add")->required();
@@ -49,7 +58,9 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshot", shot.file,
                  "Render offscreen (no display needed) and write a PNG to FILE");
   cli.add_option("--size", shotSize, "Screenshot size WxH (default 720x1280)");
-  cli.add_option("--map", options.mapId, "Map to show (default 1)");
+  cli.add_option(
+      "--map", options.mapId,
+      "Map to show (default 1) or, with --autoplay, to play (default: the profile's map)");
   cli.add_option("--window", shot.window, "Window to open before the screenshot");
 
   bool checkData = false;
@@ -71,6 +82,13 @@ int main(int argc, char** argv) {
   if (showVersion) {
     std::printf("kettlerun %s\n", KR_VERSION);
     return 0;
+  }
+  if (autoplay) {
+    if (!options.headless) std::fprintf(stderr, "kettlerun: --autoplay runs headless\n");
+    play.seed = options.seed;
+    play.mapId = cli.count("--map") ? options.mapId : 0;
+    play.dataDir = options.dataDir;
+    return app::runAutoplay(play);
   }
   if (!options.dataDir.empty())
     engine::DataFolder::set(options.dataDir);
@@ -107,6 +125,7 @@ int main(int argc, char** argv) {
   if (*dump) return app::dev::profileDump();
   if (*erase) return app::dev::eraseAll();
   if (*addGold) return app::dev::addGold(goldAmount);
+  if (*analytics) return app::dev::printAnalytics();
   if (*textSample)
     return app::dev::textSample(sampleLang, sampleKey, sampleText, sampleWidth, sampleSize);
   return app::run(options);

@@ -21,7 +21,6 @@ class CameraFollow : public engine::Component {
   static constexpr float ShowHoldTime = 1.0f;  // seconds the point of interest stays in view
 
   const char* typeName() const override { return "CameraFollow"; }
-  unsigned frameHooks() const override { return 0; }
   void Awake() override;
 
   // Puts the camera over the target at once, if following is on.

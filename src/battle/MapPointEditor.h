@@ -11,7 +11,6 @@
 class MapPointEditor : public engine::Component {
  public:
   const char* typeName() const override { return "MapPointEditor"; }
-  unsigned frameHooks() const override { return 0; }
 
   // Writes the nodes as point text to the debug log and returns it: x and y with one decimal,
   // the third value truncated to an integer (the flag), ";" between nodes.

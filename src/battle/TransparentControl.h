@@ -38,7 +38,6 @@ class TransparentControl : public engine::Component {
   static inline engine::Ref<TransparentControl> Control;
 
   const char* typeName() const override { return "TransparentControl"; }
-  unsigned frameHooks() const override { return kLateUpdate; }
   void Awake() override;
   void OnDestroy() override;
   // Runs after the frame's moves, so the rays see where the units are now.

@@ -1,6 +1,23 @@
 #include "compose/GameComponents.h"
 
+#include "actors/ActionEvent.h"
+#include "actors/Bullet.h"
+#include "actors/Catapult.h"
+#include "actors/ColdWeapon.h"
+#include "actors/ColliderListener.h"
+#include "actors/EffectsItem.h"
+#include "actors/EffectsItem_DelayBlast.h"
+#include "actors/EffectsItem_Poison.h"
+#include "actors/Ejector.h"
+#include "actors/Enemy.h"
+#include "actors/Enemy_SW.h"
+#include "actors/Enemy_XWJ.h"
+#include "actors/FillImage.h"
+#include "actors/Launcher.h"
+#include "actors/Role.h"
+#include "actors/Role_XiGua.h"
 #include "battle/CameraFollow.h"
+#include "battle/JoyStick.h"
 #include "battle/MapPointEditor.h"
 #include "battle/TransparentControl.h"
 #include "compose/Loading.h"
@@ -12,4 +29,39 @@ void registerGameComponents() {
   ComponentRegistry::Register<CameraFollow>("CameraFollow");
   ComponentRegistry::Register<TransparentControl>("TransparentControl");
   ComponentRegistry::Register<MapPointEditor>("MapPointEditor");
+  ComponentRegistry::Register<JoyStick>("JoyStick");
+
+  // Units and what they fire or spawn.
+  engine::RegisterEnumNames<BulletMoveType>({{"Line", BulletMoveType::Line},
+                                             {"Toss", BulletMoveType::Toss},
+                                             {"Trace", BulletMoveType::Trace}});
+  engine::RegisterEnumNames<BulletHarmType>({{"Collision", BulletHarmType::Collision},
+                                             {"Explosion", BulletHarmType::Explosion},
+                                             {"Effect", BulletHarmType::Effect},
+                                             {"Pierce", BulletHarmType::Pierce},
+                                             {"Ejection", BulletHarmType::Ejection},
+                                             {"Distance", BulletHarmType::Distance}});
+  std::vector<std::pair<std::string, EffectsType>> effectNames{{"None", EffectsType::None}};
+  for (EffectsType t : allEffectsTypes()) effectNames.emplace_back(effectsTypeName(t), t);
+  engine::RegisterEnumNames<EffectsType>(std::move(effectNames));
+  ComponentRegistry::Register<ActionEvent>("ActionEvent");
+  ComponentRegistry::Register<ColliderListener>("ColliderListener");
+  ComponentRegistry::Register<FillImage>("FillImage");
+  ComponentRegistry::Register<Role>("Role");
+  ComponentRegistry::Register<Role_XiGua>("Role_XiGua");
+  ComponentRegistry::Register<Enemy>("Enemy");
+  ComponentRegistry::Register<Enemy_SW>("Enemy_SW");
+  ComponentRegistry::Register<Enemy_XWJ>("Enemy_XWJ");
+  ComponentRegistry::Register<ColdWeapon>("ColdWeapon");
+  ComponentRegistry::Register<Ejector>("Ejector");
+  ComponentRegistry::Register<Launcher>("Launcher");
+  ComponentRegistry::Register<Catapult>("Catapult");
+  ComponentRegistry::Register<Bullet>("Bullet");
+  ComponentRegistry::Register<EffectsItem>("EffectsItem");
+  ComponentRegistry::Register<EffectsItem_ChaBei>("EffectsItem_ChaBei");
+  ComponentRegistry::Register<EffectsItem_HuoJian>("EffectsItem_HuoJian");
+  ComponentRegistry::Register<EffectsItem_JiQiang>("EffectsItem_JiQiang");
+  ComponentRegistry::Register<EffectsItem_HuDun>("EffectsItem_HuDun");
+  ComponentRegistry::Register<EffectsItem_Poison>("EffectsItem_Poison");
+  ComponentRegistry::Register<EffectsItem_DelayBlast>("EffectsItem_DelayBlast");
 }

@@ -4,13 +4,14 @@
 #include "data/DataManage.h"
 #include "data/Records.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/nav/NavSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "frame/GameConfig.h"
 #include "frame/GameEvents.h"
 #include "frame/Res.h"
-#include "profile/UserData.h"
 #include "services/Analytics.h"
 
 void Loading::Awake() {
@@ -28,8 +29,7 @@ const std::vector<std::string>& Loading::preloadFolders() {
 }
 
 std::string Loading::loadEventId(const std::string& name) const {
-  UserData* user = UserData::Manage();
-  return Analytics::newOrOld(name, user ? user->userLoginTime() : 0);
+  return EBPType::newOrOld(name);
 }
 
 void Loading::loadMap(int mapId) {
@@ -104,6 +104,13 @@ engine::Routine Loading::loadMapRoutine(int mapId) {
     co_await engine::NextFrame();
   }
   while (!takeRoots(sceneName)) co_await engine::NextFrame();
+
+  // Every map scene walks on its own navigation mesh, built from its floor and buildings.
+  if (engine::Scene* scene = engine::SceneManager::GetSceneByName(sceneName)) {
+    auto& nav = engine::Engine::current().system<engine::NavSystem>();
+    if (!nav.BuildFromScene(*scene))
+      engine::Log::Error("Loading: scene ", sceneName, " has no navigation mesh");
+  }
 
   if (MapManage* m = MapManage::Manage()) m->init(map);
   loaedMap = true;

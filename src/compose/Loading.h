@@ -22,7 +22,6 @@ class Loading : public engine::Component {
   static inline engine::Ref<Loading> load;
 
   const char* typeName() const override { return "Loading"; }
-  unsigned frameHooks() const override { return 0; }
   void Awake() override;
   void OnDestroy() override;
 

@@ -61,7 +61,6 @@ class DataManage : public BaseManage<DataManage> {
   // Returns the whole text of a packaged resource path ("Data/character"); empty if missing.
   using DataTableLoader = std::function<std::string(const std::string& path)>;
 
-  unsigned frameHooks() const override { return 0; }
   void OnDestroy() override;
 
   // The loader behind every table read (the packaged resources by default).

@@ -43,7 +43,6 @@ class Localization : public engine::Component {
   static Localization* Manage() { return _manage; }
   static Event<>& OnChangeLanguage();
 
-  unsigned frameHooks() const override { return 0; }
   void Awake() override;
   void OnDestroy() override;
 

@@ -20,7 +20,6 @@ class LocalizationConfig : public engine::Component {
   bool Font = false;
   bool Image = false;  // counts as a refresh request; no image is changed
 
-  unsigned frameHooks() const override { return 0; }
   void Awake() override;
   void Start() override;
 

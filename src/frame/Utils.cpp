@@ -3,18 +3,16 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <chrono>
 #include <cmath>
-#include <ctime>
+#include <cstdio>
 #include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/SystemInfo.h"
+#include "engine/platform/WallClock.h"
 
 namespace {
-
-std::function<int64_t()> g_clock;
 
 // Float in the general text form: up to 7 significant digits, trailing zeros dropped,
 // exponent form for very large or small values. Always "." as the separator, whatever the
@@ -32,13 +30,6 @@ std::string twoDigits(int v) {
   std::string s = std::to_string(v < 0 ? -v : v);
   if (s.size() < 2) s.insert(0, 2 - s.size(), '0');
   return v < 0 ? "-" + s : s;
-}
-
-std::tm localDate(int64_t unixSeconds) {
-  std::time_t t = static_cast<std::time_t>(unixSeconds);
-  std::tm out{};
-  localtime_r(&t, &out);
-  return out;
 }
 
 // Reads 1–4 digits starting at `pos`; advances `pos`.
@@ -147,9 +138,10 @@ int Utils::GetCurrentTimeUnix(bool isSeconds) {
 }
 
 std::string Utils::nowDateTimeText() {
-  const std::tm tm = localDate(nowUnixSeconds());
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y/%m/%d %H:%M:%S", &tm);
+  const engine::LocalTime t = engine::WallClock::localNow();
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%04d/%02d/%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                t.minute, t.second);
   return buf;
 }
 
@@ -160,8 +152,8 @@ bool Utils::checkLandAward(const std::string& lATime) {
     engine::Log::Warning("checkLandAward: unreadable date text \"", lATime, "\"");
     return false;
   }
-  const std::tm now = localDate(nowUnixSeconds());
-  return date.year == now.tm_year + 1900 && date.month == now.tm_mon + 1 && date.day == now.tm_mday;
+  const engine::LocalTime now = engine::WallClock::localNow();
+  return date.year == now.year && date.month == now.month && date.day == now.day;
 }
 
 std::vector<engine::Vector3> Utils::getRandomPointOnCircle(const engine::Vector3& sp, float r,
@@ -214,13 +206,6 @@ bool Utils::IsOnPad() {
   return model.compare(first, 4, "ipad") == 0;
 }
 
-void Utils::setClock(std::function<int64_t()> unixSecondsNow) {
-  g_clock = std::move(unixSecondsNow);
-}
-
 int64_t Utils::nowUnixSeconds() {
-  if (g_clock) return g_clock();
-  return std::chrono::duration_cast<std::chrono::seconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
+  return engine::WallClock::now();
 }

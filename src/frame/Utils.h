@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,7 +37,6 @@ class Utils {
 
   static bool IsOnPad();
 
-  // Replaces the wall clock (Unix seconds) for every helper here; empty restores it.
-  static void setClock(std::function<int64_t()> unixSecondsNow);
+  // Unix seconds of the wall clock (engine::WallClock, which tests replace).
   static int64_t nowUnixSeconds();
 };

@@ -9,7 +9,6 @@
 // when GameConfig::AdClearSwitch is 1.
 class WaitManager : public BaseManage<WaitManager> {
  public:
-  unsigned frameHooks() const override { return 0; }
 
   void init() {}
   // `call_Back` (may be empty) receives "True" or "False" as the advertising gate reports.

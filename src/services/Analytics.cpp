@@ -1,22 +1,13 @@
 #include "services/Analytics.h"
 
-#include "engine/core/Log.h"
-
-Analytics::Sink& Analytics::sink() {
-  static Sink s;
-  return s;
-}
-
-void Analytics::setSink(Sink s) {
-  sink() = std::move(s);
-}
+#include "services/EventBuryingPoint.h"
 
 void Analytics::post(const std::string& eventId) {
-  if (eventId.empty()) return;
-  engine::Log::Debug("analytics: ", eventId);
-  if (sink()) sink()(eventId);
+  if (EventBuryingPoint* reporter = EventBuryingPoint::Manage()) reporter->SendEvent(eventId);
 }
 
-std::string Analytics::newOrOld(const std::string& name, int userLoginTime) {
-  return (userLoginTime < 2 ? "NEW_" : "OLD_") + name;
+void Analytics::count(const std::string& eventId, const std::string& action,
+                      const std::string& value) {
+  if (EventBuryingPoint* reporter = EventBuryingPoint::Manage())
+    reporter->PostEvent(eventId, action, value);
 }

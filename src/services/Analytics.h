@@ -1,22 +1,18 @@
 #pragma once
-#include <functional>
 #include <string>
 
-// Where the game's analytics event ids go. The platform reporter installs its sink at start-up;
-// until then (and in tests that install none) events are only written to the debug log.
+#include "services/EBPType.h"
+
+// Short static access to the analytics reporter (EventBuryingPoint) from anywhere in the game:
+// nothing happens once the reporter is gone at the end of the run.
 class Analytics {
  public:
-  using Sink = std::function<void(const std::string& eventId)>;
-
-  // An empty sink restores the log-only default.
-  static void setSink(Sink sink);
-  // Reports one event; an empty id is ignored.
+  // A reported event; an empty id is ignored.
   static void post(const std::string& eventId);
-
-  // "NEW_<name>" during the first run of the application (fewer than 2 starts counted in the
-  // profile), else "OLD_<name>".
-  static std::string newOrOld(const std::string& name, int userLoginTime);
-
- private:
-  static Sink& sink();
+  // A counted event with its action and value texts.
+  static void count(const std::string& eventId, const std::string& action,
+                    const std::string& value = "");
+  static std::string newOrOld(const std::string& name, int userLoginTime) {
+    return EBPType::newOrOld(name, userLoginTime);
+  }
 };

@@ -57,12 +57,13 @@ struct Call {
 // it can deactivate its object when told it died.
 class Relay : public Component, public AnimationEventReceiver {
  public:
-  void OnAnimationEvent(const std::string& function, int intParameter) override {
-    calls.push_back({function, intParameter, GetComponent<Animator>()->currentStateName(),
-                     Engine::current().frameCount()});
-    if (deactivateOnDie && function == "finishAction" && intParameter == 2)
+  void OnAnimationEvent(const AnimationEvent& event) override {
+    calls.push_back({event.function.str(), event.intParameter,
+                     GetComponent<Animator>()->currentStateName(), Engine::current().frameCount()});
+    if (deactivateOnDie && event.function == kFinishAction && event.intParameter == 2)
       gameObject()->SetActive(false);
   }
+  static inline const Name kFinishAction{"finishAction"};
   std::vector<Call> calls;
   bool deactivateOnDie = false;
 
@@ -115,6 +116,48 @@ TEST_F(AnimatorTest, AttackReportsItsEndOnceThenReturnsToStandby) {
   EXPECT_EQ(relay->count("finishAction", 11), 1u);
   EXPECT_EQ(second->count("finishAction", 11), 1u);
   EXPECT_TRUE(animator->IsInState("standby"));
+}
+
+TEST(NameTest, InterningGivesOneIdPerText) {
+  const Name a("finishAction"), b(std::string("finish") + "Action"), c("finishaction");
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(a.id(), b.id());
+  EXPECT_NE(a, c);
+  EXPECT_EQ(a.str(), "finishAction");
+  EXPECT_TRUE(Name().empty());
+  EXPECT_EQ(Name(""), Name());
+  EXPECT_FALSE(a.empty());
+}
+
+TEST_F(AnimatorTest, ParametersAndEventsGoByInternedName) {
+  static const Name kAid("aid"), kAttack("attack"), kHit("hit"), kMissing("speedX");
+  std::vector<Name> heard;
+  struct Listener : Component, AnimationEventReceiver {
+    std::vector<Name>* out = nullptr;
+    void OnAnimationEvent(const AnimationEvent& e) override { out->push_back(e.function); }
+  };
+  unit->AddComponent<Listener>()->out = &heard;
+
+  animator->SetInteger(kAid, 1);
+  EXPECT_EQ(animator->GetInteger("aid"), 1) << "a Name and its text reach the same parameter";
+  frames(1);
+  EXPECT_TRUE(animator->IsInState("run"));
+  animator->SetInteger(kAid, 0);
+  animator->SetTrigger(kAttack);
+  EXPECT_TRUE(animator->GetTrigger(kAttack));
+  frames(40);
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[0], kHit);
+  EXPECT_EQ(heard[1], Name("finishAction"));
+  EXPECT_FALSE(animator->GetTrigger(kAttack)) << "consumed by the transition";
+
+  Log::Capture capture;
+  animator->SetFloat(kMissing, 1.0f);
+  animator->SetFloat(kMissing, 2.0f);
+  animator->SetBool(kAid, true);  // wrong type
+  EXPECT_EQ(capture.count("no parameter \"speedX\""), 1u);
+  EXPECT_EQ(capture.count("\"aid\" has another type"), 1u);
+  EXPECT_EQ(animator->GetInteger(kAid), 0);
 }
 
 TEST_F(AnimatorTest, DeathReportsOnceAndStaysDeadUntilThePoolBringsItBack) {

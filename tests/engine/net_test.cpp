@@ -276,7 +276,6 @@ class Downloader : public engine::Component {
   bool finished = false;
   std::thread::id resumedOn;
   void Start() override { StartCoroutine(download()); }
-  unsigned frameHooks() const override { return 0; }
 
  private:
   engine::Routine download() {

@@ -27,7 +27,6 @@ struct Tally {
 class Recorder : public engine::Component {
  public:
   Recorder(Tally* tally, const int* stepCounter) : tally_(tally), step_(stepCounter) {}
-  unsigned frameHooks() const override { return 0; }
   void OnTriggerEnter(engine::Collider* other) override {
     if (tally_->firstEnterStep < 0) tally_->firstEnterStep = *step_;
     ++tally_->enters;

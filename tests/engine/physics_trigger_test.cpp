@@ -237,7 +237,6 @@ TEST_F(PhysicsTest, DestroyAtEndOfFrameExitsBeforeTheObjectGoes) {
 // A callback that disables the other collider ends that pair once, without a second exit.
 TEST_F(PhysicsTest, CallbackDisablingTheOtherSideIsSafe) {
   struct Closer : Component {
-    unsigned frameHooks() const override { return 0; }
     void OnTriggerEnter(Collider* other) override { other->setEnabled(false); }
   };
   auto* zone = object("Zone", {0, 0, 0});
@@ -308,7 +307,6 @@ TEST_F(PhysicsTest, MovedStaticTriggerFindsASleepingBody) {
 // and the pairs of the step still waiting for it are dropped, not delivered to freed objects.
 TEST_F(PhysicsTest, CallbackDestroyingTheOtherObjectDropsItsWaitingPairs) {
   struct Destroyer : Component {
-    unsigned frameHooks() const override { return 0; }
     void OnTriggerEnter(Collider* other) override {
       GameObject::DestroyImmediate(other->gameObject());
     }

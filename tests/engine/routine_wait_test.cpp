@@ -25,7 +25,6 @@ class Waiter : public engine::Component {
   long useCountAfter = 0;
   bool finished = false;
   void Start() override { StartCoroutine(run()); }
-  unsigned frameHooks() const override { return 0; }
 
  private:
   engine::Routine run() {

@@ -24,7 +24,7 @@
 #include "frame/Res.h"
 #include "frame_fixture.h"
 #include "profile/UserData.h"
-#include "services/Analytics.h"
+#include "recording_analytics.h"
 
 namespace {
 
@@ -134,10 +134,11 @@ class LoadingTest : public FrameTest {
     DataManage::Manage()->laodDataTable<DMap>("Data/map_level", false);
     DataManage::Manage()->laodDataTable<DCharacter>("Data/character", false);
 
-    Analytics::setSink([this](const std::string& id) {
+    analytics = AnalyticsJournal::install();
+    analytics->onEvent = [this](const std::string& id) {
       journal.push_back(id);
       if (id.ends_with("_ERROR")) mapEndedFirst.push_back(screen->loaedMap);
-    });
+    };
     subscriptions.push_back(
         GameEvents::OnLoaded.subscribe([this] { journal.push_back("OnLoaded"); }));
     subscriptions.push_back(
@@ -154,7 +155,6 @@ class LoadingTest : public FrameTest {
     loadingObject->SetActive(false);
   }
   void TearDown() override {
-    Analytics::setSink(nullptr);
     engine::SceneManager::setObjectsPerFrame(200);
     UserData::resetForTests();
     DataManage::setLoader(nullptr);
@@ -171,6 +171,7 @@ class LoadingTest : public FrameTest {
 
   std::map<std::string, std::string> files;
   std::vector<std::string> journal;
+  std::shared_ptr<AnalyticsJournal> analytics;
   std::vector<bool> mapEndedFirst;
   std::vector<bool> runStates;
   int scenesLoaded = 0;

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/SystemInfo.h"
+#include "engine/platform/WallClock.h"
 #include "frame/Utils.h"
 #include "frame/WeightRandom.h"
 #include "frame_fixture.h"
@@ -17,7 +18,6 @@ namespace {
 class UtilsTest : public FrameTest {
  protected:
   void TearDown() override {
-    Utils::setClock(nullptr);
     engine::SystemInfo::reset();
     FrameTest::TearDown();
   }
@@ -59,37 +59,44 @@ TEST_F(UtilsTest, TimeTexts) {
 }
 
 TEST_F(UtilsTest, UnixClockAndTheWrittenDateText) {
-  Utils::setClock([] { return int64_t{1766448000}; });  // 2025-12-23 00:00:00 UTC
-  EXPECT_EQ(Utils::GetCurrentTimeUnix(true), 1766448000);
-  EXPECT_EQ(Utils::GetCurrentTimeUnix(false),
-            static_cast<int>(static_cast<uint32_t>(1766448000000LL)));
+  engine::ManualClock clock(1766448000);  // 2025-12-23 00:00:00 UTC
+  {
+    engine::ScopedClock use(clock);
+    EXPECT_EQ(Utils::GetCurrentTimeUnix(true), 1766448000);
+    EXPECT_EQ(Utils::GetCurrentTimeUnix(false),
+              static_cast<int>(static_cast<uint32_t>(1766448000000LL)));
+    EXPECT_EQ(Utils::nowDateTimeText(), "2025/12/23 00:00:00");
+    clock.setUtcOffset(8 * 3600);
+    EXPECT_EQ(Utils::nowDateTimeText(), "2025/12/23 08:00:00");  // local time
+    clock.advance(-8 * 3600 - 1);
+    EXPECT_EQ(Utils::nowDateTimeText(), "2025/12/22 23:59:59");
+  }
 
+  // The system clock follows the process's time zone.
   const char* savedTz = std::getenv("TZ");
   const std::string saved = savedTz ? savedTz : "";
-  setenv("TZ", "UTC", 1);
-  tzset();
-  EXPECT_EQ(Utils::nowDateTimeText(), "2025/12/23 00:00:00");
   setenv("TZ", "Asia/Shanghai", 1);
   tzset();
-  EXPECT_EQ(Utils::nowDateTimeText(), "2025/12/23 08:00:00");  // local time
+  const engine::LocalTime shanghai = engine::SystemClock().local(1766448000);
+  EXPECT_EQ(shanghai.day, 23);
+  EXPECT_EQ(shanghai.hour, 8);
   if (savedTz)
     setenv("TZ", saved.c_str(), 1);
   else
     unsetenv("TZ");
   tzset();
 
-  Utils::setClock(nullptr);
   EXPECT_NEAR(static_cast<double>(Utils::GetCurrentTimeUnix(true)),
               static_cast<double>(std::time(nullptr)), 5.0);
 }
 
 TEST_F(UtilsTest, CheckLandAwardComparesLocalDates) {
-  int64_t now = 1766491200;  // midday
-  Utils::setClock([&] { return now; });
+  engine::ManualClock clock(1766491200);  // midday
+  engine::ScopedClock use(clock);
   const std::string today = Utils::nowDateTimeText();
-  now -= 86400;
+  clock.advance(-86400);
   const std::string yesterday = Utils::nowDateTimeText();
-  now += 86400;
+  clock.advance(86400);
   EXPECT_TRUE(Utils::checkLandAward(today));
   EXPECT_TRUE(Utils::checkLandAward(today.substr(0, 10)));  // date alone
   EXPECT_FALSE(Utils::checkLandAward(yesterday));

@@ -43,6 +43,17 @@ void Animation::RemoveClip(std::string_view name) {
     playing_ = false;
     time_ = 0.0f;
   }
+  findCurrent();
+}
+
+void Animation::findCurrent() {
+  currentIndex_ = -1;
+  for (size_t i = 0; i < clips_.size(); ++i)
+    if (!current_.empty() && clips_[i].name == current_) currentIndex_ = static_cast<int>(i);
+}
+
+const AnimationClipDef* Animation::currentClip() const {
+  return currentIndex_ < 0 ? nullptr : &clips_[static_cast<size_t>(currentIndex_)];
 }
 
 const AnimationClipDef* Animation::GetClip(std::string_view name) const {
@@ -62,6 +73,7 @@ bool Animation::Play(std::string_view name) {
     return false;
   }
   current_ = std::string(name);
+  findCurrent();
   time_ = 0.0f;
   playing_ = true;
   return true;
@@ -80,7 +92,7 @@ bool Animation::IsPlaying(std::string_view name) const {
 }
 
 float Animation::normalizedTime() const {
-  const AnimationClipDef* c = GetClip(current_);
+  const AnimationClipDef* c = currentClip();
   if (!c) return 0.0f;
   const float n = time_ / c->length;
   return c->loop ? n - std::floor(n) : std::min(n, 1.0f);
@@ -88,7 +100,7 @@ float Animation::normalizedTime() const {
 
 void Animation::advance(float deltaSeconds) {
   if (!playing_ || !(deltaSeconds > 0.0f) || !(speed > 0.0f)) return;
-  const AnimationClipDef* c = GetClip(current_);
+  const AnimationClipDef* c = currentClip();
   if (!c) {
     playing_ = false;
     return;
@@ -151,7 +163,8 @@ bool Animation::loadJson(const nlohmann::json& json, std::string* error) {
   clips_ = std::move(clips);
   defaultClip_ = std::move(defaultClip);
   playAutomatically = autoPlay;
-  if (!GetClip(current_)) {
+  findCurrent();
+  if (!currentClip()) {
     current_.clear();
     playing_ = false;
   }

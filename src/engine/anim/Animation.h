@@ -19,7 +19,6 @@ struct AnimationClipDef {
 class Animation : public Component {
  public:
   const char* typeName() const override { return "Animation"; }
-  unsigned frameHooks() const override { return 0; }
   void OnEnable() override;
   void OnDisable() override;
 
@@ -56,7 +55,14 @@ class Animation : public Component {
   void advance(float deltaSeconds);
 
  private:
+  friend class AnimationSystem;
+  // The playing clip by index, found when the clip list or the clip changes, not per frame.
+  void findCurrent();
+  const AnimationClipDef* currentClip() const;
+
   std::vector<AnimationClipDef> clips_;
+  int currentIndex_ = -1;
+  int systemSlot_ = -1;  // index in the AnimationSystem's list
   std::string defaultClip_;
   std::string current_;
   float time_ = 0.0f;

@@ -20,15 +20,26 @@ class AnimationSystem : public EngineSystem {
   void add(Animation* animation);
   void remove(Animation* animation);
 
-  size_t animatorCount() const { return animators_.size(); }
-  size_t animationCount() const { return animations_.size(); }
+  size_t animatorCount() const { return animators_.live; }
+  size_t animationCount() const { return animations_.live; }
 
   // The system of the current engine, if any component has asked for one.
   static AnimationSystem* find();
 
  private:
-  std::vector<Animator*> animators_;
-  std::vector<Animation*> animations_;
+  // Removal leaves a hole (an event handler may remove animators during the walk); holes are
+  // compacted after it.
+  template <typename T>
+  struct Slots {
+    std::vector<T*> items;
+    size_t live = 0;
+    bool holes = false;
+    void add(T* t);
+    void remove(T* t);
+    void compact();
+  };
+  Slots<Animator> animators_;
+  Slots<Animation> animations_;
 };
 
 }  // namespace engine

@@ -40,10 +40,39 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
     for (size_t i = 0; i < ts.size(); ++i)
       if (!ts[i].fromAnyState) transitionOrder_.push_back(static_cast<int>(i));
   }
+  resolve();
   resetToDefaults();
 }
 
+void Animator::resolve() {
+  resolved_ = Resolved();
+  if (!controller_) return;
+  const AnimatorController& c = *controller_;
+  for (const AnimatorParameter& p : c.parameters) resolved_.parameters.emplace_back(p.name);
+  for (const AnimatorTransition& t : c.transitions) {
+    Resolved::Transition r;
+    r.from = t.fromAnyState ? -1 : c.stateIndex(t.from);
+    r.to = c.stateIndex(t.to);
+    for (const AnimatorCondition& cond : t.conditions)
+      r.parameters.push_back(c.parameterIndex(cond.parameter));
+    resolved_.transitions.push_back(std::move(r));
+  }
+  for (const AnimatorState& st : c.states) {
+    // Event indices in time order; ties keep their listed order.
+    std::vector<size_t> order(st.events.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+      return st.eventSeconds(st.events[a]) < st.eventSeconds(st.events[b]);
+    });
+    resolved_.eventOrder.push_back(std::move(order));
+    std::vector<Name> names;
+    for (const AnimationEventDef& e : st.events) names.emplace_back(e.function);
+    resolved_.eventNames.push_back(std::move(names));
+  }
+}
+
 void Animator::resetToDefaults() {
+  ++generation_;  // events being delivered from the old state or controller stop here
   values_.clear();
   state_ = -1;
   if (!controller_) return;
@@ -63,61 +92,88 @@ void Animator::warnOnce(const std::string& key, const std::string& message) cons
                "\": ", message);
 }
 
-int Animator::checkedParameter(std::string_view name, AnimatorParameterType wanted,
-                               bool warn) const {
+int Animator::checkedParameter(Name name, AnimatorParameterType wanted, bool warn) const {
   if (!controller_) {
-    if (warn) warnOnce("<none>", "no controller; parameter \"" + std::string(name) + "\" ignored");
+    if (warn) warnOnce("<none>", "no controller; parameter \"" + name.str() + "\" ignored");
     return -1;
   }
-  const int i = controller_->parameterIndex(name);
-  if (i < 0) {
-    if (warn) warnOnce(std::string(name), "no parameter \"" + std::string(name) + "\"");
+  const auto& names = resolved_.parameters;
+  const auto found = std::find(names.begin(), names.end(), name);
+  if (found == names.end()) {
+    if (warn) warnOnce(name.str(), "no parameter \"" + name.str() + "\"");
     return -1;
   }
-  if (controller_->parameters[static_cast<size_t>(i)].type != wanted) {
-    if (warn)
-      warnOnce(std::string(name) + "#type",
-               "parameter \"" + std::string(name) + "\" has another type");
+  const auto i = static_cast<size_t>(found - names.begin());
+  if (controller_->parameters[i].type != wanted) {
+    if (warn) warnOnce(name.str() + "#type", "parameter \"" + name.str() + "\" has another type");
     return -1;
   }
-  return i;
+  return static_cast<int>(i);
 }
 
-void Animator::SetInteger(std::string_view name, int value) {
+void Animator::SetInteger(Name name, int value) {
   if (int i = checkedParameter(name, AnimatorParameterType::Int, true); i >= 0)
     values_[static_cast<size_t>(i)].i = value;
 }
-int Animator::GetInteger(std::string_view name) const {
+int Animator::GetInteger(Name name) const {
   const int i = checkedParameter(name, AnimatorParameterType::Int, true);
   return i < 0 ? 0 : values_[static_cast<size_t>(i)].i;
 }
-void Animator::SetFloat(std::string_view name, float value) {
+void Animator::SetFloat(Name name, float value) {
   if (int i = checkedParameter(name, AnimatorParameterType::Float, true); i >= 0)
     values_[static_cast<size_t>(i)].f = value;
 }
-float Animator::GetFloat(std::string_view name) const {
+float Animator::GetFloat(Name name) const {
   const int i = checkedParameter(name, AnimatorParameterType::Float, true);
   return i < 0 ? 0.0f : values_[static_cast<size_t>(i)].f;
 }
-void Animator::SetBool(std::string_view name, bool value) {
+void Animator::SetBool(Name name, bool value) {
   if (int i = checkedParameter(name, AnimatorParameterType::Bool, true); i >= 0)
     values_[static_cast<size_t>(i)].b = value;
 }
-bool Animator::GetBool(std::string_view name) const {
+bool Animator::GetBool(Name name) const {
   const int i = checkedParameter(name, AnimatorParameterType::Bool, true);
   return i >= 0 && values_[static_cast<size_t>(i)].b;
 }
-void Animator::SetTrigger(std::string_view name) {
+void Animator::SetTrigger(Name name) {
   if (int i = checkedParameter(name, AnimatorParameterType::Trigger, true); i >= 0)
     values_[static_cast<size_t>(i)].b = true;
 }
-void Animator::ResetTrigger(std::string_view name) {
+void Animator::ResetTrigger(Name name) {
   if (int i = checkedParameter(name, AnimatorParameterType::Trigger, true); i >= 0)
     values_[static_cast<size_t>(i)].b = false;
 }
-bool Animator::GetTrigger(std::string_view name) const {
+bool Animator::GetTrigger(Name name) const {
   const int i = checkedParameter(name, AnimatorParameterType::Trigger, true);
   return i >= 0 && values_[static_cast<size_t>(i)].b;
+}
+
+void Animator::SetInteger(std::string_view name, int value) {
+  SetInteger(Name(name), value);
+}
+int Animator::GetInteger(std::string_view name) const {
+  return GetInteger(Name(name));
+}
+void Animator::SetFloat(std::string_view name, float value) {
+  SetFloat(Name(name), value);
+}
+float Animator::GetFloat(std::string_view name) const {
+  return GetFloat(Name(name));
+}
+void Animator::SetBool(std::string_view name, bool value) {
+  SetBool(Name(name), value);
+}
+bool Animator::GetBool(std::string_view name) const {
+  return GetBool(Name(name));
+}
+void Animator::SetTrigger(std::string_view name) {
+  SetTrigger(Name(name));
+}
+void Animator::ResetTrigger(std::string_view name) {
+  ResetTrigger(Name(name));
+}
+bool Animator::GetTrigger(std::string_view name) const {
+  return GetTrigger(Name(name));
 }
 bool Animator::HasParameter(std::string_view name) const {
   return controller_ && controller_->parameterIndex(name) >= 0;
@@ -169,9 +225,13 @@ float Animator::clipNormalizedTime() const {
   return static_cast<float>(n - std::floor(n));
 }
 
-bool Animator::conditionsHold(const AnimatorTransition& t) const {
-  for (const AnimatorCondition& c : t.conditions) {
-    const int p = controller_->parameterIndex(c.parameter);
+bool Animator::conditionsHold(int transitionIndex) const {
+  const auto index = static_cast<size_t>(transitionIndex);
+  const AnimatorTransition& t = controller_->transitions[index];
+  const std::vector<int>& params = resolved_.transitions[index].parameters;
+  for (size_t k = 0; k < t.conditions.size(); ++k) {
+    const AnimatorCondition& c = t.conditions[k];
+    const int p = params[k];
     if (p < 0) return false;  // validated away; kept safe for controllers built in code
     const Value& v = values_[static_cast<size_t>(p)];
     const AnimatorParameterType type = controller_->parameters[static_cast<size_t>(p)].type;
@@ -202,34 +262,35 @@ bool Animator::conditionsHold(const AnimatorTransition& t) const {
   return true;
 }
 
-bool Animator::leavesCurrent(const AnimatorTransition& t) const {
-  const AnimatorState* s = currentState();
-  if (!s) return false;
-  if (t.fromAnyState) return t.canTransitionToSelf || t.to != s->name;
-  return t.from == s->name;
+bool Animator::leavesCurrent(int transitionIndex) const {
+  if (state_ < 0) return false;
+  const auto index = static_cast<size_t>(transitionIndex);
+  const Resolved::Transition& r = resolved_.transitions[index];
+  if (controller_->transitions[index].fromAnyState)
+    return controller_->transitions[index].canTransitionToSelf || r.to != state_;
+  return r.from == state_;
 }
 
 int Animator::readyTransition() const {
   const AnimatorState* s = currentState();
   for (int index : transitionOrder_) {
     const AnimatorTransition& t = controller_->transitions[static_cast<size_t>(index)];
-    if (!leavesCurrent(t)) continue;
+    if (!leavesCurrent(index)) continue;
     if (t.hasExitTime && stateTime_ + kTimeEpsilon < static_cast<double>(t.exitTime) * s->length)
       continue;
-    if (conditionsHold(t)) return index;
+    if (conditionsHold(index)) return index;
   }
   return -1;
 }
 
 void Animator::takeTransition(int transitionIndex) {
-  const AnimatorTransition& t = controller_->transitions[static_cast<size_t>(transitionIndex)];
-  for (const AnimatorCondition& c : t.conditions) {
-    const int p = controller_->parameterIndex(c.parameter);
+  const Resolved::Transition& r = resolved_.transitions[static_cast<size_t>(transitionIndex)];
+  for (int p : r.parameters) {
     if (p >= 0 &&
         controller_->parameters[static_cast<size_t>(p)].type == AnimatorParameterType::Trigger)
       values_[static_cast<size_t>(p)].b = false;
   }
-  enterState(controller_->stateIndex(t.to), 0.0);
+  enterState(r.to, 0.0);
 }
 
 void Animator::advance(float deltaSeconds) {
@@ -252,7 +313,7 @@ void Animator::advance(float deltaSeconds) {
     bool exitCrossed = false;
     for (int index : transitionOrder_) {
       const AnimatorTransition& t = controller_->transitions[static_cast<size_t>(index)];
-      if (!t.hasExitTime || !leavesCurrent(t) || !conditionsHold(t)) continue;
+      if (!t.hasExitTime || !leavesCurrent(index) || !conditionsHold(index)) continue;
       const double at = static_cast<double>(t.exitTime) * st.length;
       const bool ahead = at > from || (fresh_ && at >= from);
       if (ahead && at <= to && (!exitCrossed || at < stop)) {
@@ -276,19 +337,14 @@ void Animator::advance(float deltaSeconds) {
 bool Animator::fireEvents(double from, double to, bool includeFrom) {
   const AnimatorState& st = controller_->states[static_cast<size_t>(state_)];
   if (st.events.empty()) return true;
-  // Event indices in time order; ties keep their listed order.
-  std::vector<size_t> order(st.events.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    return st.eventSeconds(st.events[a]) < st.eventSeconds(st.events[b]);
-  });
+  const std::vector<size_t>& order = resolved_.eventOrder[static_cast<size_t>(state_)];
   const int generation = generation_;
   auto due = [&](double at) { return (at > from || (includeFrom && at >= from)) && at <= to; };
 
   if (!st.loop) {
     for (size_t i : order) {
       const AnimationEventDef& e = st.events[i];
-      if (due(st.eventSeconds(e)) && !deliver(e, generation)) return false;
+      if (due(st.eventSeconds(e)) && !deliver(i, generation)) return false;
     }
     return true;
   }
@@ -301,22 +357,25 @@ bool Animator::fireEvents(double from, double to, bool includeFrom) {
     for (size_t i : order) {
       const AnimationEventDef& e = st.events[i];
       // An event at the very end of a pass fires at that end, not again at the next start.
-      if (due(static_cast<double>(pass) * length + st.eventSeconds(e)) && !deliver(e, generation))
+      if (due(static_cast<double>(pass) * length + st.eventSeconds(e)) && !deliver(i, generation))
         return false;
     }
   }
   return true;
 }
 
-bool Animator::deliver(const AnimationEventDef& event, int generation) {
+bool Animator::deliver(size_t eventIndex, int generation) {
   GameObject* go = gameObject();
   if (!go) return false;
+  const auto state = static_cast<size_t>(state_);
+  const AnimationEventDef& def = controller_->states[state].events[eventIndex];
+  const AnimationEvent event{resolved_.eventNames[state][eventIndex], def.intParameter};
   std::vector<Ref<Component>> targets;
   for (AnimationEventReceiver* r : go->GetComponents<AnimationEventReceiver>())
     targets.emplace_back(dynamic_cast<Component*>(r));
   if (targets.empty()) {
-    warnOnce("event:" + event.function,
-             "no AnimationEventReceiver for event \"" + event.function + "\"");
+    warnOnce("event:" + def.function,
+             "no AnimationEventReceiver for event \"" + def.function + "\"");
     return true;
   }
   Ref<Component> self(this);
@@ -324,7 +383,7 @@ bool Animator::deliver(const AnimationEventDef& event, int generation) {
     Component* c = target.get();
     if (!c) continue;
     if (auto* receiver = dynamic_cast<AnimationEventReceiver*>(c))
-      receiver->OnAnimationEvent(event.function, event.intParameter);
+      receiver->OnAnimationEvent(event);
     // A handler may destroy or deactivate this animator, or move it to another state.
     if (!self || !isActiveAndEnabled() || generation != generation_) return false;
   }

@@ -7,6 +7,7 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Component.h"
+#include "engine/core/Name.h"
 
 namespace engine {
 
@@ -27,7 +28,6 @@ enum class AnimatorUpdateMode {
 class Animator : public Component {
  public:
   const char* typeName() const override { return "Animator"; }
-  unsigned frameHooks() const override { return 0; }
   void OnEnable() override;
   void OnDisable() override;
 
@@ -35,7 +35,18 @@ class Animator : public Component {
   void setController(std::shared_ptr<const AnimatorController> controller);
   const std::shared_ptr<const AnimatorController>& controller() const { return controller_; }
 
-  // Unknown names and type mismatches log one warning per name and change nothing.
+  // Unknown names and type mismatches log one warning per name and change nothing. Frame
+  // code passes Names made once (a static of the component); the text overloads intern
+  // the text on every call and are for tools and set-up.
+  void SetInteger(Name name, int value);
+  int GetInteger(Name name) const;
+  void SetFloat(Name name, float value);
+  float GetFloat(Name name) const;
+  void SetBool(Name name, bool value);
+  bool GetBool(Name name) const;
+  void SetTrigger(Name name);
+  void ResetTrigger(Name name);
+  bool GetTrigger(Name name) const;
   void SetInteger(std::string_view name, int value);
   int GetInteger(std::string_view name) const;
   void SetFloat(std::string_view name, float value);
@@ -81,18 +92,34 @@ class Animator : public Component {
     bool b = false;
   };
 
-  int checkedParameter(std::string_view name, AnimatorParameterType wanted, bool warn) const;
+  // The controller's names turned into indices and interned Names once, when it is set, so
+  // the frame compares integers only.
+  struct Resolved {
+    struct Transition {
+      int from = -1;  // state index; -1 from any state
+      int to = -1;
+      std::vector<int> parameters;  // per condition; -1 if the controller lacks it
+    };
+    std::vector<Name> parameters;
+    std::vector<Transition> transitions;
+    std::vector<std::vector<size_t>> eventOrder;  // per state: its events in time order
+    std::vector<std::vector<Name>> eventNames;    // per state, per event
+  };
+  void resolve();
+
+  int checkedParameter(Name name, AnimatorParameterType wanted, bool warn) const;
   void resetToDefaults();
   void enterState(int index, double seconds);
-  bool conditionsHold(const AnimatorTransition& t) const;
-  bool leavesCurrent(const AnimatorTransition& t) const;
+  bool conditionsHold(int transitionIndex) const;
+  bool leavesCurrent(int transitionIndex) const;
   int readyTransition() const;
   void takeTransition(int transitionIndex);
   bool fireEvents(double from, double to, bool includeFrom);
-  bool deliver(const AnimationEventDef& event, int generation);
+  bool deliver(size_t eventIndex, int generation);
   void warnOnce(const std::string& key, const std::string& message) const;
 
   std::shared_ptr<const AnimatorController> controller_;
+  Resolved resolved_;
   std::vector<Value> values_;
   std::vector<int> transitionOrder_;  // any-state transitions first, then the rest
   int state_ = -1;
@@ -104,6 +131,8 @@ class Animator : public Component {
   bool keepStateOnDisable_ = false;
   bool wasDisabled_ = false;
   mutable std::set<std::string, std::less<>> warned_;
+  int systemSlot_ = -1;  // index in the AnimationSystem's list
+  friend class AnimationSystem;
 };
 
 }  // namespace engine

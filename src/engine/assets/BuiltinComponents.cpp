@@ -1,11 +1,15 @@
 #include "engine/json/JsonText.h"
 #include "engine/assets/BuiltinComponents.h"
 
+#include <map>
 #include <nlohmann/json.hpp>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/LayerNames.h"
 #include "engine/assets/Resources.h"
+#include "engine/assets/TextAsset.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSource.h"
@@ -117,6 +121,40 @@ int resolveLayer(const std::string& name) {
   return layer >= 0 ? layer : LayerNames::builtIn(name);
 }
 
+// A controller inline, or the resource path of a controller file (parsed once per run and
+// shared by every animator that names it).
+bool setController(Component& comp, const nlohmann::json& j, FieldContext& ctx) {
+  auto* animator = dynamic_cast<Animator*>(&comp);
+  if (!animator) {
+    ctx.error("field belongs to another component type");
+    return false;
+  }
+  std::string error;
+  std::shared_ptr<AnimatorController> controller;
+  if (j.is_string()) {
+    static std::map<std::string, std::shared_ptr<AnimatorController>> byPath;
+    const std::string path = j.get<std::string>();
+    auto it = byPath.find(path);
+    if (it == byPath.end()) {
+      auto text = Resources::Load<TextAsset>(path);
+      if (!text) {
+        ctx.error("controller '" + path + "' not found");
+        return false;
+      }
+      it = byPath.emplace(path, AnimatorController::fromJsonText(text->text(), &error)).first;
+    }
+    controller = it->second;
+  } else {
+    controller = AnimatorController::fromJson(j, &error);
+  }
+  if (!controller) {
+    ctx.error(error.empty() ? "controller could not be read" : error);
+    return false;
+  }
+  animator->setController(std::move(controller));
+  return true;
+}
+
 void registerAll() {
   auto add = [](const std::string& name, auto registerFn) {
     if (!ComponentRegistry::find(name)) registerFn();
@@ -219,6 +257,12 @@ void registerAll() {
       b.field("range", &Light::range);
       b.field("spotAngle", &Light::spotAngle);
       b.field("shadows", &Light::shadows);
+    });
+  });
+  add("Animator", [] {
+    ComponentRegistry::Register<Animator>("Animator", [](FieldBinder& b) {
+      b.custom("controller", setController);
+      b.custom("speed", through<Animator, float>([](Animator& a, float v) { a.setSpeed(v); }));
     });
   });
 }

@@ -29,11 +29,7 @@ class ComponentRegistry {
     Entry e;
     e.typeName = typeName;
     e.type = std::type_index(typeid(T));
-    e.create = [] {
-      auto component = std::make_unique<T>();
-      component->template takePhysicsHooksOf<T>();
-      return std::unique_ptr<Component>(std::move(component));
-    };
+    e.create = [] { return std::unique_ptr<Component>(Component::Make<T>()); };
     if (bind) {
       bind(e.fields);
     } else if constexpr (requires(FieldBinder & b) { T::bindFields(b); }) {

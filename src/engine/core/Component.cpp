@@ -36,15 +36,23 @@ void Component::setEnabled(bool value) {
       awoken_ = true;
       Awake();
     }
-    if (!enabledCalled_ && enabled_) {
-      enabledCalled_ = true;
-      OnEnable();
-    }
-    if (!started_) Engine::current().pendingStart_.push_back(this);
+    if (!enabledCalled_ && enabled_) callOnEnable();
+    if (!started_) gameObject_->engine_->queueStart(this);
   } else if (enabledCalled_) {
-    enabledCalled_ = false;
-    OnDisable();
+    callOnDisable();
   }
+}
+
+void Component::callOnEnable() {
+  enabledCalled_ = true;
+  gameObject_->engine_->link(this);
+  OnEnable();
+}
+
+void Component::callOnDisable() {
+  enabledCalled_ = false;
+  gameObject_->engine_->unlink(this);
+  OnDisable();
 }
 
 Coroutine Component::StartCoroutine(Routine routine) {

@@ -1,6 +1,10 @@
 #pragma once
+#include <concepts>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -12,6 +16,23 @@ class GameObject;
 class Transform;
 class Collider;
 class Collision;
+
+namespace detail {
+// True while T still has Component's own hook: T (and every class between) left it alone. A
+// hook T overrides out of reach (private or protected) counts as overridden.
+template <typename T>
+concept KeepsFixedUpdate = requires {
+  { &T::FixedUpdate } -> std::same_as<void (Component::*)()>;
+};
+template <typename T>
+concept KeepsUpdate = requires {
+  { &T::Update } -> std::same_as<void (Component::*)()>;
+};
+template <typename T>
+concept KeepsLateUpdate = requires {
+  { &T::LateUpdate } -> std::same_as<void (Component::*)()>;
+};
+}  // namespace detail
 
 // Base of every behaviour. Lifecycle, as the frame loop calls it:
 //  Awake      once, when the component is added to an active object, or on the object's
@@ -83,14 +104,43 @@ class Component : public Object {
   // Destroy() was called on it (or its object); it goes at the end of the frame.
   bool destroyQueued() const { return destroyQueued_; }
 
-  // Which per-frame hooks a subclass overrides; the frame loop skips the others.
+  // The per-frame hooks a component gets are the ones its class overrides; the frame walks
+  // a component in a phase only while it is started, active and enabled.
   enum HookBits : unsigned { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
-  virtual unsigned frameHooks() const { return kFixedUpdate | kUpdate | kLateUpdate; }
+  static constexpr unsigned kAllHooks = kFixedUpdate | kUpdate | kLateUpdate;
+  template <typename T>
+  static constexpr unsigned hooksOf() {
+    return (detail::KeepsFixedUpdate<T> ? 0u : kFixedUpdate) |
+           (detail::KeepsUpdate<T> ? 0u : kUpdate) |
+           (detail::KeepsLateUpdate<T> ? 0u : kLateUpdate);
+  }
+  unsigned frameHooks() const { return hooks_; }
+  // A component of type T that knows its frame and physics hooks; AddComponent<T> and the
+  // component registry make theirs this way. One made otherwise (a plain make_unique handed
+  // to AddComponent) is walked in all three phases.
+  template <typename T, typename... Args>
+  static std::unique_ptr<T> Make(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    static_cast<Component&>(*c).hooks_ = hooksOf<T>();
+    c->template takePhysicsHooksOf<T>();
+    return c;
+  }
 
  private:
   friend class GameObject;
   friend class Engine;
+  friend class RoutineScheduler;
+  // OnEnable / OnDisable with the bookkeeping of the phase lists around them.
+  void callOnEnable();
+  void callOnDisable();
+
   GameObject* gameObject_ = nullptr;
+  unsigned hooks_ = kAllHooks;
+  int phaseSlot_[3] = {-1, -1, -1};  // index in the engine's per-phase lists, -1 if not there
+  int startSlot_ = -1;               // index in the pending (or running) Start list
+  bool startInBatch_ = false;
+  uint64_t order_ = 0;                   // creation order, which the phase lists keep
+  std::vector<RoutineState*> routines_;  // live routines it owns
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -116,6 +166,10 @@ constexpr unsigned Component::physicsHooksOf() {
 #include "engine/core/GameObject.h"
 
 namespace engine {
+template <typename T, typename... Args>
+std::unique_ptr<T> detail::makeComponent(Args&&... args) {
+  return Component::Make<T>(std::forward<Args>(args)...);
+}
 template <typename T>
 T* Component::GetComponent() const {
   return gameObject_->GetComponent<T>();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <thread>
-#include <unordered_set>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -25,19 +24,20 @@ Engine::Engine()
 }
 
 Engine::~Engine() {
+  Engine* saved = g_current;
+  g_current = this;  // OnDisable/OnDestroy see this world as the current one
   shuttingDown_ = true;
   routines_->destroyAll();
-  std::vector<GameObject*> roots;
-  for (auto& scene : scenes_)
-    for (GameObject* go : scene->roots_) roots.push_back(go);
-  for (GameObject* go : persistentScene_->roots_) roots.push_back(go);
-  for (GameObject* go : roots) destroyNow(go);
+  std::vector<Scene*> scenes;
+  for (auto& scene : scenes_) scenes.push_back(scene.get());
+  scenes.push_back(persistentScene_.get());
+  for (Scene* scene : scenes) destroyRoots(scene);
   // Objects not reachable from a scene root (should not happen) go last.
   while (!objects_.empty()) destroyNow(objects_.begin()->first);
   routines_->destroyAll();
   systems_.clear();
   ownedSystems_.clear();
-  g_current = previous_;
+  g_current = saved == this ? previous_ : saved;
 }
 
 Engine& Engine::current() {
@@ -71,8 +71,7 @@ void Engine::setActiveScene(Scene* scene) {
 void Engine::unloadScene(Scene* scene) {
   if (!scene || scene == persistentScene_.get()) return;
   for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->onSceneUnloading(scene);
-  std::vector<GameObject*> roots = scene->roots_;
-  for (GameObject* go : roots) destroyNow(go);
+  destroyRoots(scene);
   scene->loaded_ = false;
   auto it = std::find_if(scenes_.begin(), scenes_.end(),
                          [scene](const auto& s) { return s.get() == scene; });
@@ -115,6 +114,8 @@ void Engine::removeSystem(EngineSystem* system) {
 
 GameObject* Engine::registerObject(std::unique_ptr<GameObject> go) {
   GameObject* raw = go.get();
+  raw->engine_ = this;
+  raw->orderSlot_ = objectOrder_.size();
   objects_.emplace(raw, std::move(go));
   objectOrder_.push_back(raw);
   return raw;
@@ -125,7 +126,52 @@ void Engine::notifyLifeEnded(GameObject* root) {
 }
 
 void Engine::registerComponent(Component* c) {
-  components_.push_back(c);
+  c->order_ = nextComponentOrder_++;
+}
+
+size_t Engine::walkedCount(unsigned phaseBit) const {
+  for (int p = 0; p < 3; ++p)
+    if (phaseBit == (1u << p))
+      return phases_[p].items.size() -
+             static_cast<size_t>(
+                 std::count(phases_[p].items.begin(), phases_[p].items.end(), nullptr));
+  return 0;
+}
+
+void Engine::queueStart(Component* c) {
+  if (c->started_ || c->startSlot_ >= 0) return;
+  c->startSlot_ = static_cast<int>(pendingStart_.size());
+  c->startInBatch_ = false;
+  pendingStart_.push_back(c);
+}
+
+void Engine::unqueueStart(Component* c) {
+  if (c->startSlot_ < 0) return;
+  (c->startInBatch_ ? startBatch_ : pendingStart_)[c->startSlot_] = nullptr;
+  c->startSlot_ = -1;
+}
+
+void Engine::link(Component* c) {
+  if (!c->started_ || !c->enabledCalled_ || c->destroyQueued_) return;
+  for (int p = 0; p < 3; ++p) {
+    if (!(c->hooks_ & (1u << p)) || c->phaseSlot_[p] >= 0) continue;
+    PhaseList& list = phases_[p];
+    c->phaseSlot_[p] = static_cast<int>(list.items.size());
+    list.items.push_back(c);
+    if (c->order_ < list.lastOrder)
+      list.unsorted = true;
+    else
+      list.lastOrder = c->order_;
+  }
+}
+
+void Engine::unlink(Component* c) {
+  for (int p = 0; p < 3; ++p) {
+    if (c->phaseSlot_[p] < 0) continue;
+    phases_[p].items[c->phaseSlot_[p]] = nullptr;
+    phases_[p].holes = true;
+    c->phaseSlot_[p] = -1;
+  }
 }
 
 void Engine::queueDestroy(GameObject* go) {
@@ -141,6 +187,7 @@ void Engine::queueDestroy(Component* c) {
     return;
   }
   c->destroyQueued_ = true;
+  unlink(c);
   componentDestroyQueue_.push_back(c);
 }
 
@@ -149,26 +196,31 @@ void Engine::queueDelayedDestroy(GameObject* go, float delay) {
 }
 
 void Engine::destroyComponentNow(Component* c) {
-  if (c->enabledCalled_) {
-    c->enabledCalled_ = false;
-    c->OnDisable();
-  }
+  if (c->enabledCalled_) c->callOnDisable();
+  unlink(c);
   if (c->awoken_) c->OnDestroy();
   routines_->stopAll(c);
+  unqueueStart(c);
   GameObject* go = c->gameObject_;
   auto& list = go->components_;
   auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
   if (it != list.end()) {
     std::unique_ptr<Component> owned = std::move(*it);
     list.erase(it);
-    std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
-    std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
-    std::replace(startBatch_.begin(), startBatch_.end(), c, static_cast<Component*>(nullptr));
-    componentsDirty_ = true;
   }
 }
 
-void Engine::destroyNow(GameObject* root) {
+void Engine::destroyRoots(Scene* scene) {
+  // The list is taken first, so nothing walks it while its objects go; roots made by the
+  // objects' last hooks go in the next round.
+  while (!scene->roots_.empty()) {
+    std::vector<GameObject*> roots = std::move(scene->roots_);
+    scene->roots_.clear();
+    for (GameObject* go : roots) destroyNow(go, true);
+  }
+}
+
+void Engine::destroyNow(GameObject* root, bool sceneGoing) {
   if (objects_.find(root) == objects_.end()) return;
   // Collect the subtree, parent first.
   std::vector<GameObject*> subtree;
@@ -182,15 +234,13 @@ void Engine::destroyNow(GameObject* root) {
     for (auto it = children.rbegin(); it != children.rend(); ++it)
       stack.push_back((*it)->gameObject());
   }
+  const std::vector<EngineSystem*> systems = systems_;
   for (GameObject* go : subtree) {
-    for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->onObjectDestroyed(go);
+    for (EngineSystem* s : systems) s->onObjectDestroyed(go);
     for (size_t i = 0; i < go->components_.size(); ++i) {
       Component* c = go->components_[i].get();
       c->destroyQueued_ = true;
-      if (c->enabledCalled_) {
-        c->enabledCalled_ = false;
-        c->OnDisable();
-      }
+      if (c->enabledCalled_) c->callOnDisable();
     }
     for (size_t i = 0; i < go->components_.size(); ++i) {
       Component* c = go->components_[i].get();
@@ -201,20 +251,17 @@ void Engine::destroyNow(GameObject* root) {
       routines_->stopAll(c);
     }
   }
-  root->transform_->detachFromParent();
-  std::unordered_set<const Component*> dead;
-  for (GameObject* go : subtree)
-    for (auto& c : go->components_) dead.insert(c.get());
+  // With its whole scene going the root is no longer in the scene's list (destroyRoots took
+  // it), which keeps unloading linear.
+  if (root->transform_->parent() || !sceneGoing) root->transform_->detachFromParent();
   // Holes, not erasure: this may run inside a frame hook's walk over these lists (a scene
   // unloaded from an Update), whose indices must stay valid; holes are compacted per frame.
-  auto isDead = [&](Component* c) { return c && dead.count(c); };
-  std::replace_if(components_.begin(), components_.end(), isDead, static_cast<Component*>(nullptr));
-  std::replace_if(pendingStart_.begin(), pendingStart_.end(), isDead,
-                  static_cast<Component*>(nullptr));
-  std::replace_if(startBatch_.begin(), startBatch_.end(), isDead, static_cast<Component*>(nullptr));
-  componentsDirty_ = true;
   for (GameObject* go : subtree) {
-    std::replace(objectOrder_.begin(), objectOrder_.end(), go, static_cast<GameObject*>(nullptr));
+    for (auto& c : go->components_) {
+      unlink(c.get());
+      unqueueStart(c.get());
+    }
+    objectOrder_[go->orderSlot_] = nullptr;
     objectsDirty_ = true;
     auto it = objects_.find(go);
     if (it != objects_.end()) {
@@ -245,28 +292,59 @@ void Engine::runStarts() {
   // A member, so that an object destroyed by an earlier Start leaves a hole here too.
   startBatch_ = std::move(pendingStart_);
   pendingStart_.clear();
+  for (Component* c : startBatch_)
+    if (c) c->startInBatch_ = true;
   for (size_t i = 0; i < startBatch_.size(); ++i) {
     Component* c = startBatch_[i];
-    if (!c || c->started_ || c->destroyQueued_) continue;
+    if (!c) continue;
+    c->startSlot_ = -1;
+    if (c->started_ || c->destroyQueued_) continue;
     if (!c->isActiveAndEnabled()) {
       continue;  // activation will queue it again
     }
     c->started_ = true;
     c->Start();
+    link(c);
   }
   startBatch_.clear();
 }
 
-void Engine::compactComponentLists() {
-  if (componentsDirty_) {
-    std::erase(components_, nullptr);
-    std::erase(pendingStart_, nullptr);
-    componentsDirty_ = false;
+void Engine::compactPhase(int p) {
+  PhaseList& list = phases_[p];
+  if (!list.holes && !list.unsorted) return;
+  auto& items = list.items;
+  std::erase(items, nullptr);
+  if (list.unsorted) {
+    // Only appends break the order: sort the tail past the sorted run and merge it in.
+    auto byOrder = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
+    auto mid = std::is_sorted_until(items.begin(), items.end(), byOrder);
+    std::sort(mid, items.end(), byOrder);
+    std::inplace_merge(items.begin(), mid, items.end(), byOrder);
   }
+  for (size_t i = 0; i < items.size(); ++i) items[i]->phaseSlot_[p] = static_cast<int>(i);
+  list.lastOrder = items.empty() ? 0 : items.back()->order_;
+  list.holes = list.unsorted = false;
+}
+
+void Engine::compactLists() {
+  for (int p = 0; p < 3; ++p) compactPhase(p);
   if (objectsDirty_) {
     std::erase(objectOrder_, nullptr);
+    for (size_t i = 0; i < objectOrder_.size(); ++i) objectOrder_[i]->orderSlot_ = i;
     objectsDirty_ = false;
   }
+}
+
+template <void (Component::*Hook)()>
+void Engine::runPhase(int phase) {
+  // Components that came back earlier in this frame take their place in creation order.
+  if (phases_[phase].unsorted) compactPhase(phase);
+  // By index: a hook may add components (appended, first walked next frame) or remove
+  // them (holes).
+  std::vector<Component*>& items = phases_[phase].items;
+  const size_t n = items.size();
+  for (size_t i = 0; i < n; ++i)
+    if (Component* c = items[i]) (c->*Hook)();
 }
 
 // --- frame loop --------------------------------------------------------------------------
@@ -292,37 +370,17 @@ void Engine::tick(double realDelta) {
     fixedAccumulator_ -= step;
     fixedTime_ += step;
     inFixedStep_ = true;
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (c && c->started_ && (c->frameHooks() & Component::kFixedUpdate) &&
-          c->isActiveAndEnabled())
-        c->FixedUpdate();
-    }
+    runPhase<&Component::FixedUpdate>(0);
     for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->fixedStep(fixedDeltaTime_);
     inFixedStep_ = false;
   }
 
   runStarts();
-  {
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (c && c->started_ && (c->frameHooks() & Component::kUpdate) && c->isActiveAndEnabled())
-        c->Update();
-    }
-  }
+  runPhase<&Component::Update>(1);
   routines_->resumeFrame();
   for (EngineSystem* s : std::vector<EngineSystem*>(systems_))
     s->update(deltaTime_, unscaledDeltaTime_);
-  {
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (c && c->started_ && (c->frameHooks() & Component::kLateUpdate) && c->isActiveAndEnabled())
-        c->LateUpdate();
-    }
-  }
+  runPhase<&Component::LateUpdate>(2);
   for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->render();
   routines_->resumeEndOfFrame();
   if (!endOfFrameCalls_.empty()) {
@@ -342,7 +400,7 @@ void Engine::tick(double realDelta) {
     delayedDestroy_ = std::move(keep);
   }
   flushDestroyQueue();
-  compactComponentLists();
+  compactLists();
   g_current = saved;
 }
 

@@ -122,6 +122,9 @@ class Engine {
 
   // --- objects -----------------------------------------------------------------------------
   size_t objectCount() const { return objects_.size(); }
+  // Components the frame walks in a phase (Component::kFixedUpdate, kUpdate or kLateUpdate):
+  // started, active, enabled and overriding that hook.
+  size_t walkedCount(unsigned phaseBit) const;
   template <typename Fn>
   void forEachObject(Fn&& fn) const {
     for (auto* go : objectOrder_)
@@ -148,15 +151,37 @@ class Engine {
   void queueDestroy(GameObject* go);
   void queueDestroy(Component* c);
   void queueDelayedDestroy(GameObject* go, float delay);
-  void destroyNow(GameObject* go);
+  // `sceneGoing`: the root's whole scene is going and has already forgotten its roots.
+  void destroyNow(GameObject* go, bool sceneGoing = false);
+  void destroyRoots(Scene* scene);
   void destroyComponentNow(Component* c);
   void flushDestroyQueue();
   void runStarts();
-  void compactComponentLists();
+  void queueStart(Component* c);
+  void unqueueStart(Component* c);
+  // Puts a started, active and enabled component into the lists of the hooks it has, and
+  // takes it out again.
+  void link(Component* c);
+  void unlink(Component* c);
+  void compactPhase(int phase);
+  void compactLists();
+  template <void (Component::*Hook)()>
+  void runPhase(int phase);
+
+  // One list per frame phase (FixedUpdate, Update, LateUpdate) of the components that get
+  // that hook now, in creation order. Removal leaves a hole (a walk may be under way);
+  // holes are compacted at the end of the frame.
+  struct PhaseList {
+    std::vector<Component*> items;
+    uint64_t lastOrder = 0;
+    bool holes = false;
+    bool unsorted = false;  // a component came back after later ones were added
+  };
+  PhaseList phases_[3];
+  uint64_t nextComponentOrder_ = 1;
 
   std::unordered_map<GameObject*, std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> objectOrder_;  // creation order; nullptr holes compacted per frame
-  std::vector<Component*> components_;    // creation order, for the frame hooks
   std::vector<Component*> pendingStart_;
   std::vector<Component*> startBatch_;  // the Starts being run now
   std::vector<GameObject*> destroyQueue_;
@@ -166,7 +191,6 @@ class Engine {
     double at;
   };
   std::vector<DelayedDestroy> delayedDestroy_;
-  bool componentsDirty_ = false;
   bool objectsDirty_ = false;
 
   std::vector<std::unique_ptr<Scene>> scenes_;

@@ -16,7 +16,7 @@ GameObject::~GameObject() = default;
 GameObject* GameObject::Create(const std::string& name, Transform* parent) {
   Engine& engine = Engine::current();
   GameObject* go = engine.registerObject(std::unique_ptr<GameObject>(new GameObject(name)));
-  auto transform = std::make_unique<Transform>();
+  auto transform = Component::Make<Transform>();
   go->transform_ = transform.get();
   go->attach(std::move(transform));
   if (parent) {
@@ -67,15 +67,13 @@ Component* GameObject::attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->gameObject_ = this;
   components_.push_back(std::move(component));
-  Engine::current().registerComponent(c);
+  engine_->registerComponent(c);
   if (activeInHierarchy_) {
     c->awoken_ = true;
     c->Awake();
-    if (c->enabled_ && activeInHierarchy_ && !c->destroyQueued_ && !c->enabledCalled_) {
-      c->enabledCalled_ = true;
-      c->OnEnable();
-    }
-    if (!c->started_) Engine::current().pendingStart_.push_back(c);
+    if (c->enabled_ && activeInHierarchy_ && !c->destroyQueued_ && !c->enabledCalled_)
+      c->callOnEnable();
+    if (!c->started_) engine_->queueStart(c);
   }
   return c;
 }
@@ -94,16 +92,15 @@ void GameObject::EndLife() {
   endingLife_ = true;
   SetActive(false);
   endingLife_ = false;
-  Engine& engine = Engine::current();
   for (const GameObject* node : subtree(true)) {
     auto* go = const_cast<GameObject*>(node);
     go->endLife();
     for (auto& c : go->components_) {
-      engine.routines().stopAll(c.get());
+      engine_->routines().stopAll(c.get());
       c->endLife();
     }
   }
-  engine.notifyLifeEnded(this);
+  engine_->notifyLifeEnded(this);
 }
 
 void GameObject::refreshActive(bool parentActive) {
@@ -121,7 +118,6 @@ void GameObject::refreshActive(bool parentActive) {
 }
 
 void GameObject::activateComponents() {
-  Engine& engine = Engine::current();
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
     if (c->destroyQueued_ || !activeInHierarchy_) continue;
@@ -129,23 +125,16 @@ void GameObject::activateComponents() {
       c->awoken_ = true;
       c->Awake();
     }
-    if (c->enabled_ && activeInHierarchy_ && !c->enabledCalled_) {
-      c->enabledCalled_ = true;
-      c->OnEnable();
-    }
-    if (!c->started_) engine.pendingStart_.push_back(c);
+    if (c->enabled_ && activeInHierarchy_ && !c->enabledCalled_) c->callOnEnable();
+    if (!c->started_) engine_->queueStart(c);
   }
 }
 
 void GameObject::deactivateComponents() {
-  Engine& engine = Engine::current();
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
-    if (c->enabledCalled_) {
-      c->enabledCalled_ = false;
-      c->OnDisable();
-    }
-    engine.routines().stopAll(c);
+    if (c->enabledCalled_) c->callOnDisable();
+    engine_->routines().stopAll(c);
   }
 }
 

@@ -11,6 +11,13 @@ namespace engine {
 class Component;
 class Transform;
 class Scene;
+class Engine;
+
+namespace detail {
+// Component::Make, reachable before Component is complete (defined in Component.h).
+template <typename T, typename... Args>
+std::unique_ptr<T> makeComponent(Args&&... args);
+}  // namespace detail
 
 // A scene object: a name, a tag, a layer, an active flag, a Transform and components.
 // Objects are owned by the Engine; create them with GameObject::Create (or Instantiate) and
@@ -64,9 +71,7 @@ class GameObject : public Object {
   template <typename T, typename... Args>
   T* AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
-    auto component = std::make_unique<T>(std::forward<Args>(args)...);
-    component->template takePhysicsHooksOf<T>();
-    return static_cast<T*>(attach(std::move(component)));
+    return static_cast<T*>(attach(detail::makeComponent<T>(std::forward<Args>(args)...)));
   }
   Component* AddComponent(std::unique_ptr<Component> component);
 
@@ -134,6 +139,8 @@ class GameObject : public Object {
   bool pooled_ = false;
   bool endingLife_ = false;
   Transform* transform_ = nullptr;
+  Engine* engine_ = nullptr;
+  size_t orderSlot_ = 0;    // index in the engine's creation-order list
   Scene* scene_ = nullptr;  // meaningful for roots; children ask their root
   std::vector<std::unique_ptr<Component>> components_;
 };

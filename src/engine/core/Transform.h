@@ -13,7 +13,6 @@ class Transform : public Component {
  public:
   Transform() = default;
   const char* typeName() const override { return "Transform"; }
-  unsigned frameHooks() const override { return 0; }
 
   Transform* parent() const { return parent_; }
   // worldPositionStays keeps the world placement (the default); false keeps the local one.

@@ -22,7 +22,6 @@ class NavMeshAgent : public Component {
   NavMeshAgent() = default;
   ~NavMeshAgent() override;
   const char* typeName() const override { return "NavMeshAgent"; }
-  unsigned frameHooks() const override { return 0; }
 
   void OnEnable() override;
   void OnDisable() override;

@@ -11,7 +11,6 @@ class NavMeshSource : public Component {
   enum class Kind { Floor, Obstacle };
 
   const char* typeName() const override { return "NavMeshSource"; }
-  unsigned frameHooks() const override { return 0; }
 
   Kind kind = Kind::Obstacle;
   Vector3 center{0.0f};

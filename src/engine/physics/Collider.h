@@ -18,7 +18,6 @@ class Collider : public Component {
   enum class Shape { Box, Sphere, Capsule };
 
   ~Collider() override;
-  unsigned frameHooks() const override { return 0; }
 
   virtual Shape shape() const = 0;
 

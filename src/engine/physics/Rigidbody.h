@@ -48,7 +48,6 @@ class Rigidbody final : public Component {
   // without a dynamic_cast.
   static constexpr char kTypeName[] = "Rigidbody";
   const char* typeName() const override { return kTypeName; }
-  unsigned frameHooks() const override { return 0; }
 
   float mass() const { return mass_; }
   void setMass(float value);

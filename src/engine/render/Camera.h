@@ -29,7 +29,6 @@ class Camera : public Component {
   static constexpr const char* kMainCameraTag = "MainCamera";
 
   const char* typeName() const override { return "Camera"; }
-  unsigned frameHooks() const override { return 0; }
   void Awake() override;
   void OnDestroy() override;
 

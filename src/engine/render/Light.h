@@ -11,7 +11,6 @@ enum class LightType { Directional, Point, Spot };
 class Light : public Component {
  public:
   const char* typeName() const override { return "Light"; }
-  unsigned frameHooks() const override { return 0; }
   void Awake() override;
   void OnDestroy() override;
 

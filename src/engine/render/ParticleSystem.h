@@ -28,7 +28,6 @@ enum class ParticleShape { Point, Sphere, Cone };
 class ParticleSystem : public Component {
  public:
   const char* typeName() const override { return "ParticleSystem"; }
-  unsigned frameHooks() const override { return 0; }
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;

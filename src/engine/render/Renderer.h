@@ -17,7 +17,6 @@ class Renderer : public Component {
   // Register with the render model; subclasses that override them call these.
   void Awake() override;
   void OnDestroy() override;
-  unsigned frameHooks() const override { return 0; }
 
   // The list drawn with, as it is: after materials() these are this renderer's copies.
   const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return materials_; }

@@ -66,10 +66,17 @@ RoutineScheduler::~RoutineScheduler() {
   destroyAll();
 }
 
+namespace {
+bool ownerAlive(const RoutineState& s) {
+  return s.owner && s.ownerLife && std::static_pointer_cast<LifeToken>(s.ownerLife)->alive;
+}
+}  // namespace
+
 void RoutineScheduler::destroyAll() {
   for (auto& s : states_) {
     s->stopped = true;
     if (!s->running) finalize(*s);
+    if (ownerAlive(*s)) s->owner->routines_.clear();
   }
   states_.clear();
 }
@@ -84,6 +91,7 @@ Coroutine RoutineScheduler::start(Component* owner, Routine routine) {
   s->root.promise().state = s.get();
   s->leaf = s->root;
   states_.push_back(s);
+  if (owner) owner->routines_.push_back(s.get());
   resume(s);
   return Coroutine(s);
 }
@@ -121,8 +129,12 @@ void RoutineScheduler::stop(const Coroutine& coroutine) {
 }
 
 void RoutineScheduler::stopAll(Component* owner) {
-  for (auto& s : states_) {
-    if (s->owner != owner || s->stopped || s->finished) continue;
+  if (!owner || owner->routines_.empty()) return;
+  // The owner's own list: stopping costs what it owns, not what the whole world runs.
+  std::vector<RoutineState*> owned = std::move(owner->routines_);
+  owner->routines_.clear();
+  for (RoutineState* s : owned) {
+    if (s->stopped || s->finished) continue;
     s->stopped = true;
     dirty_ = true;
     if (!s->running) finalize(*s);
@@ -183,7 +195,9 @@ void RoutineScheduler::resumeEndOfFrame() {
 void RoutineScheduler::collect() {
   if (!dirty_) return;
   std::erase_if(states_, [](const std::shared_ptr<RoutineState>& s) {
-    return (s->finished || s->stopped) && !s->running;
+    const bool gone = (s->finished || s->stopped) && !s->running;
+    if (gone && ownerAlive(*s)) std::erase(s->owner->routines_, s.get());
+    return gone;
   });
   dirty_ = false;
 }

@@ -24,7 +24,6 @@ enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 class Canvas : public Component {
  public:
   const char* typeName() const override { return "Canvas"; }
-  unsigned frameHooks() const override { return 0; }
   void Awake() override;
   void OnDestroy() override;
   static void bindFields(FieldBinder& b);

@@ -14,7 +14,6 @@ class FieldBinder;
 class CanvasGroup : public Component {
  public:
   const char* typeName() const override { return "CanvasGroup"; }
-  unsigned frameHooks() const override { return 0; }
   void Awake() override;
   void OnDestroy() override;
   static void bindFields(FieldBinder& b);
@@ -32,7 +31,6 @@ class CanvasGroup : public Component {
 // own graphic unless showMaskGraphic is false; RectMask2D has none of its own.
 class UIClipper : public Component {
  public:
-  unsigned frameHooks() const override { return 0; }
   void Awake() override;
   void OnDestroy() override;
   virtual bool drawsOwnGraphic() const { return true; }
@@ -55,7 +53,6 @@ class RectMask2D : public UIClipper {
 class SafeArea : public Component {
  public:
   const char* typeName() const override { return "SafeArea"; }
-  unsigned frameHooks() const override { return 0; }
   void apply(const struct Rect& safePixels, int screenWidth, int screenHeight);
 };
 

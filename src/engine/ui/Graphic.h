@@ -12,7 +12,6 @@ class FieldBinder;
 // rectangle it sits on. Registers itself with its RectTransform (added if missing) on Awake.
 class Graphic : public Component {
  public:
-  unsigned frameHooks() const override { return 0; }
   void Awake() override;
   void OnDestroy() override;
   static void bindFields(FieldBinder& b);
@@ -40,7 +39,6 @@ class Graphic : public Component {
 // object.
 class MeshEffect : public Component {
  public:
-  unsigned frameHooks() const override { return 0; }
   void Awake() override;
   void OnDestroy() override;
   virtual void modifyMesh(UIMesh& mesh) = 0;

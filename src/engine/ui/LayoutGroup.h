@@ -29,7 +29,6 @@ struct RectOffset {
 class LayoutElement : public Component {
  public:
   const char* typeName() const override { return "LayoutElement"; }
-  unsigned frameHooks() const override { return 0; }
   void Awake() override;
   void OnDestroy() override;
   static void bindFields(FieldBinder& b);
@@ -43,7 +42,6 @@ class LayoutElement : public Component {
 // Places and sizes the active children of its rectangle.
 class LayoutGroup : public Component {
  public:
-  unsigned frameHooks() const override { return 0; }
   void Awake() override;
   void OnDestroy() override;
   static void bindFields(FieldBinder& b);
@@ -124,7 +122,6 @@ class ContentSizeFitter : public Component {
  public:
   enum class FitMode { Unconstrained, MinSize, PreferredSize };
   const char* typeName() const override { return "ContentSizeFitter"; }
-  unsigned frameHooks() const override { return 0; }
   void Awake() override;
   void OnDestroy() override;
   static void bindFields(FieldBinder& b);

@@ -29,7 +29,6 @@ class RectTransform : public Component {
   enum class Axis { Horizontal = 0, Vertical = 1 };
 
   const char* typeName() const override { return "RectTransform"; }
-  unsigned frameHooks() const override { return 0; }
   void OnDestroy() override;
 
   static RectTransform* Of(GameObject* object);

@@ -18,6 +18,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine::gl {
 namespace {
@@ -79,7 +80,8 @@ bool GlRenderer::init() {
   if (!programs_[kLit].build("lit", shaders::kSurfaceVertex, shaders::kLitFragment) ||
       !programs_[kUnlit].build("unlit", shaders::kSurfaceVertex, shaders::kUnlitFragment) ||
       !depthProgram_.build("depth", shaders::kDepthVertex, shaders::kDepthFragment) ||
-      !spriteProgram_.build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment))
+      !spriteProgram_.build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment) ||
+      !ui_.init())
     return false;
   for (int p = 0; p < 2; ++p) {
     const GlProgram& g = programs_[p];
@@ -177,6 +179,11 @@ void GlRenderer::renderFrame(RenderSystem& scene) {
 
   glBindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer());
   glViewport(0, 0, w, h);
+  if (const UISystem* ui = UISystem::find()) {
+    ui_.draw(ui->drawList(), w, h);
+    stats_.uiDrawCalls = ui_.drawCalls();
+    stats_.drawCalls += ui_.drawCalls();
+  }
   for (auto& overlay : overlays_) overlay(w, h);
 
   scene_.blitTo(output_, w, h);

@@ -7,6 +7,7 @@
 #include "engine/backend/gl/GlMeshCache.h"
 #include "engine/backend/gl/GlProgram.h"
 #include "engine/backend/gl/GlTarget.h"
+#include "engine/backend/gl/GlUiRenderer.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
@@ -30,15 +31,17 @@ struct FrameStats {
   int culled = 0;  // renderers outside every camera's view
   int triangles = 0;
   int particles = 0;
+  int uiDrawCalls = 0;
   double cpuMilliseconds = 0;  // building and issuing the frame on the CPU
 };
 
 // The OpenGL 3.3 core renderer of the render model: a shadow map for the scene's first
 // directional light, forward-lit opaque meshes sorted by program and material, then the
-// transparent ones back to front, then particles and trails, then the overlay drawers (UI
-// canvases, developer overlay), all into a multisampled target that is resolved into the
-// output framebuffer. Needs a current GL context from construction to destruction. The draw
-// path reuses its lists from frame to frame and allocates nothing once they have grown.
+// transparent ones back to front, then particles and trails, then the UI toolkit's draw list
+// (world-space and screen canvases), then the overlay drawers (developer overlay), all into a
+// multisampled target that is resolved into the output framebuffer. Needs a current GL context from
+// construction to destruction. The draw path reuses its lists from frame to frame and allocates
+// nothing once they have grown.
 class GlRenderer : public RenderBackend {
  public:
   using OverlayDrawer = std::function<void(int width, int height)>;
@@ -95,6 +98,7 @@ class GlRenderer : public RenderBackend {
   Vector3 towardLight_{0.0f, 1.0f, 0.0f};
   Color lightColor_{};
   GlMeshCache meshes_;
+  GlUiRenderer ui_;
   GlTarget scene_;
   GLuint output_ = 0;
   int outputWidth_ = 0;

@@ -1,0 +1,66 @@
+#include "actors/CodeFragment.h"
+
+#include <algorithm>
+
+#include "actors/Bullet.h"
+#include "actors/Enemy.h"
+#include "actors/Role.h"
+#include "battle/EnemyManage.h"
+#include "battle/RoleManage.h"
+#include "engine/assets/GameObjectTemplate.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "frame/GameConfig.h"
+#include "frame/ObjectPool.h"
+#include "frame/PoolLoader.h"
+#include "frame/Res.h"
+
+Actor* CodeFragment::getNearestTargetByTag(const std::string& attackTag,
+                                           const engine::Vector3& position, float range) {
+  if (attackTag == GameConfig::RoleTag) {
+    RoleManage* roles = RoleManage::Manage();
+    return roles ? roles->findNearestRole(position, range) : nullptr;
+  }
+  EnemyManage* enemies = EnemyManage::Manage();
+  return enemies ? enemies->findNearestEnemy(position, range) : nullptr;
+}
+
+std::vector<Actor*> CodeFragment::getTargets_SortByDis(const std::string& attackTag,
+                                                       const engine::Vector3& position) {
+  std::vector<Actor*> out;
+  if (attackTag == GameConfig::RoleTag) {
+    if (RoleManage* roles = RoleManage::Manage())
+      for (Role* r : roles->getAllRole_SortByDis(position)) out.push_back(r);
+  } else if (EnemyManage* enemies = EnemyManage::Manage()) {
+    for (Enemy* e : enemies->getAllEnemy_SortByDis(position)) out.push_back(e);
+  }
+  return out;
+}
+
+engine::Transform* CodeFragment::BulletsParent() {
+  static engine::Ref<engine::Transform> cached;
+  if (!cached) cached = findGameScenesChild("Bullets");
+  return cached.get();
+}
+
+PoolItem* CodeFragment::BulletLoader(const std::string& type) {
+  Bullet* bullet = instantiatePoolItem<Bullet>(Res::getBullet(type), "Bullet", type);
+  if (bullet) bullet->gameObject()->setName(type);
+  return bullet;
+}
+
+Bullet* CodeFragment::CrateBullet(const std::string& name, const engine::Vector3& position,
+                                  const std::string& attackTag, int64_t attackPowe) {
+  ObjectPool* pool = ObjectPool::Manage();
+  if (!pool) return nullptr;
+  Bullet* bullet = pool->getObject<Bullet>(&CodeFragment::BulletLoader, name);
+  if (!bullet) return nullptr;
+  if (engine::Transform* parent = BulletsParent()) bullet->transform()->SetParent(parent, true);
+  bullet->transform()->setPosition(position);
+  bullet->init(attackTag, attackPowe);
+  return bullet;
+}
+
+int CodeFragment::getDropNum(int num) {
+  return std::clamp(num, 1, 5);
+}

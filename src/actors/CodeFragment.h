@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+class Transform;
+}
+class Actor;
+class Bullet;
+class PoolItem;
+
+// Small helpers of the combat code: side-independent target queries and bullet creation.
+class CodeFragment {
+ public:
+  // "Role" asks the squad; any other tag asks the enemies. `range` is a squared distance.
+  static Actor* getNearestTargetByTag(const std::string& attackTag, const engine::Vector3& position,
+                                      float range);
+  static std::vector<Actor*> getTargets_SortByDis(const std::string& attackTag,
+                                                  const engine::Vector3& position);
+  static Bullet* CrateBullet(const std::string& name, const engine::Vector3& position,
+                             const std::string& attackTag, int64_t attackPowe);
+  static PoolItem* BulletLoader(const std::string& type);
+  static int getDropNum(int num);
+  static engine::Transform* BulletsParent();
+};

@@ -1,0 +1,158 @@
+#include "actors/Enemy.h"
+
+#include "actors/ActorAction.h"
+#include "actors/EffectsManager.h"
+#include "battle/BattleData.h"
+#include "battle/RoleManage.h"
+#include "data/DataManage.h"
+#include "data/Records.h"
+#include "data/TypeConstants.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "frame/GameConfig.h"
+#include "frame/GameEvents.h"
+#include "profile/UserData.h"
+
+void Enemy::Awake() {
+  Actor::Awake();
+  setWeaponTag(GameConfig::RoleTag);
+}
+
+void Enemy::init(DEmeny* emeny) {
+  enemyData = emeny;
+  Actor::init(emeny, 1.0f);
+  closeWeapon();
+  // Skill callbacks are bound here once the skill system gives enemies their ActorSkill.
+  isShowLifeUI = !isBoss();
+}
+
+bool Enemy::isBoss() const {
+  return enemyData && enemyData->type == EnemyType::Boss;
+}
+
+float Enemy::getInjuryRate() const {
+  return enemyData ? enemyData->injuryRate : 0.0f;
+}
+
+void Enemy::SetActive(bool value) {
+  if (_collider) _collider->setEnabled(value);
+  if (_rigidbody) _rigidbody->setIsKinematic(!value);
+  if (navMeshAgent) {
+    navMeshAgent->setEnabled(value);
+    // Deliberate: an enemy that died or was cleared mid-attack comes back from the pool walking;
+    // the stop of its last attack does not outlive it.
+    if (value) navMeshAgent->setIsStopped(false);
+  }
+  isCanSelected = value;
+  Actor::SetActive(value);
+}
+
+void Enemy::run() {
+  if (!gameObject()->activeInHierarchy()) return;
+  uiFaceCamera();
+  if (isStone() || !isCanSelected) return;
+  refreshAttackTarget();
+  if (tryDoAttack()) return;
+  tracking(true);
+}
+
+void Enemy::tracking(bool isRunAct) {
+  if (isStone() || !gameObject()->activeInHierarchy()) return;
+  if (!navMeshAgent || !navMeshAgent->enabled()) return;
+  if (!trackingTarget || !trackingTarget->isCanSelected) {
+    trackingTarget.reset();
+    if (RoleManage* roles = RoleManage::Manage())
+      if (Actor* t = roles->getgetRandomRole(); t && t->isCanSelected) trackingTarget = t;
+  }
+  Actor* target = trackingTarget.get();
+  if (!target) return;
+  if (isRunAct) play(ActorAction::Run);
+  engine::Vector3 p = target->transform()->position();
+  p.y = 0.0f;
+  // The crowd shares one path for nearby goals; asking again for the same point costs nothing.
+  if (glm::length(navMeshAgent->destination() - p) > 0.25f) navMeshAgent->SetDestination(p);
+}
+
+bool Enemy::tryDoAttack() {
+  if (!Actor::tryDoAttack()) return false;
+  if (navMeshAgent && navMeshAgent->enabled() && enemyData && enemyData->model != 3004)
+    navMeshAgent->setIsStopped(true);
+  weaponAttack(static_cast<int64_t>(static_cast<double>(coefficientAttack()) *
+                                    static_cast<double>(enemyData ? enemyData->attack : 0)));
+  return true;
+}
+
+void Enemy::finishActionCallBack(int aid) {
+  if (aid == ActorAction::Die) {
+    SetActive(false);
+    _isActtacking = false;
+  } else if (aid == ActorAction::Attack) {
+    _isActtacking = false;
+    // Deliberate: the stop of the attack ends with it even while the agent is off (stone, a
+    // skill), so the enemy does not stand for good once the agent comes back.
+    if (navMeshAgent) navMeshAgent->setIsStopped(false);
+  }
+}
+
+void Enemy::takeDamage(int64_t value) {
+  if (!_collider || !_collider->enabled() || isFromHarm() || !isCanSelected) return;
+  life(life() - value);
+  flashing();
+  if (isBoss() && maxLife() > 0)
+    GameEvents::OnBossLifeChange.Invoke(
+        static_cast<float>(static_cast<double>(life()) / static_cast<double>(maxLife())));
+  if (life() > 0) return;
+  doDeath();
+  if (EffectsManager* effects = EffectsManager::Manage())
+    effects->playEffects(EffectsType::XueJi, transform()->localPosition(), 1.0f, 0, {});
+  if (GameConfig::IsBattle()) payDeath();
+  GameEvents::OnEnemyDie.Invoke(this);
+}
+
+void Enemy::payDeath() {
+  BattleData* battle = BattleData::Manage();
+  if (!battle || !enemyData) return;
+  battle->score(battle->score() + enemyData->sore);
+  const int dropId = enemyData->getRandomDrop();
+  DataManage* data = DataManage::Manage();
+  if (dropId > 0 && data) {
+    if (DPackage* package = data->getData<DPackage>(dropId)) {
+      for (const std::vector<int>& row : package->getPackageContent()) {
+        if (row.size() < 2) continue;
+        const int itemId = row[0], count = row[1];
+        DItem* item = data->getData<DItem>(itemId);
+        if (!item) continue;
+        // The flying icons (FlyImageManage.dropMove) come with the battle HUD.
+        if (item->type == ItemType::Gem) {
+          battle->gem(battle->gem() + count);
+          battle->addDrop(itemId, count);
+        } else if (item->type == ItemType::Gold) {
+          battle->gold(battle->gold() + count);
+        }
+      }
+    }
+  }
+  if (UserData* user = UserData::Manage()) {
+    if (isBoss()) user->killBossNum(user->killBossNum() + 1);
+    user->chanageValue(std::to_string(enemyData->id), 1, true);
+  }
+}
+
+void Enemy::skillAction() {
+  Actor::skillAction();
+  if (navMeshAgent) navMeshAgent->setEnabled(false);
+}
+
+void Enemy::onEndSkillCast() {
+  if (navMeshAgent) navMeshAgent->setEnabled(true);
+}
+
+void Enemy::hitAndFly(const engine::Vector3& dir) {
+  if (life() > 0 && _rigidbody) _rigidbody->AddForce(dir, engine::ForceMode::VelocityChange);
+}
+
+void Enemy::coefficientSpeed(float v) {
+  _coefficientSpeed = v;
+  if (enemyData && navMeshAgent) navMeshAgent->setSpeed(enemyData->speed * v);
+}

@@ -1,0 +1,18 @@
+#include "actors/Enemy_SW.h"
+
+#include "actors/Weapon.h"
+
+void Enemy_SW::setWeaponTag(const std::string& tag) {
+  Enemy::setWeaponTag(tag);
+  if (secondaryWeapon) secondaryWeapon->attackTag = tag;
+}
+
+void Enemy_SW::closeWeapon() {
+  Enemy::closeWeapon();
+  if (secondaryWeapon) secondaryWeapon->close();
+}
+
+void Enemy_SW::bindFields(engine::FieldBinder& b) {
+  Enemy::bindFields(b);
+  b.field("secondaryWeapon", &Enemy_SW::secondaryWeapon);
+}

@@ -1,0 +1,196 @@
+#include "app/Autoplay.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "actors/Bullet.h"
+#include "actors/Enemy.h"
+#include "actors/Role.h"
+#include "app/AutoplayBot.h"
+#include "battle/BattleData.h"
+#include "battle/BattleFlow.h"
+#include "battle/EnemyManage.h"
+#include "battle/JoyStick.h"
+#include "battle/MapManage.h"
+#include "battle/RoleManage.h"
+#include "compose/BattleWorld.h"
+#include "compose/GameComponents.h"
+#include "data/Records.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/prefs/DataFolder.h"
+#include "frame/GameConfig.h"
+#include "frame/GameEvents.h"
+#include "frame/PoolLoader.h"
+#include "profile/UserData.h"
+
+namespace app {
+
+namespace {
+constexpr double kFrame = 1.0 / 40.0;
+constexpr float kScreenW = 720.0f, kScreenH = 1280.0f;
+
+nlohmann::json toJsonObject(const BattleReport& r) {
+  return {{"map", r.map},
+          {"type", r.type},
+          {"seed", r.seed},
+          {"won", r.won},
+          {"battle_seconds", r.battle_seconds},
+          {"game_seconds", r.game_seconds},
+          {"frames", r.frames},
+          {"kills", r.kills},
+          {"bosses_killed", r.bosses_killed},
+          {"gold", r.gold},
+          {"gem", r.gem},
+          {"score", r.score},
+          {"squad_alive", r.squad_alive},
+          {"squad_life", r.squad_life},
+          {"peak_enemies", r.peak_enemies},
+          {"peak_bullets", r.peak_bullets},
+          {"wall_ms", r.wall_ms}};
+}
+
+int activeBullets() {
+  engine::Transform* bullets = findGameScenesChild("Bullets");
+  if (!bullets) return 0;
+  int n = 0;
+  for (engine::Transform* t : bullets->children())
+    if (t->gameObject()->activeSelf()) ++n;
+  return n;
+}
+
+int livingEnemies() {
+  EnemyManage* enemies = EnemyManage::Manage();
+  if (!enemies) return 0;
+  int n = 0;
+  for (const auto& e : enemies->enemies())
+    if (e && e->isCanSelected) ++n;
+  return n;
+}
+
+BattleReport playOne(engine::Engine& world, uint64_t seed, double maxGameSeconds) {
+  BattleReport report;
+  report.seed = seed;
+  BattleFlow* flow = BattleFlow::Manage();
+  MapManage* maps = MapManage::Manage();
+  const DMap* map = maps ? maps->curMapDat() : nullptr;
+  if (!flow || !map) return report;
+  report.map = map->id;
+  report.type = map->type;
+
+  int bosses = 0;
+  auto bossSub = GameEvents::OnEnemyDie.subscribe([&bosses](Enemy* e) {
+    if (e && e->isBoss() && GameConfig::IsBattle()) ++bosses;
+  });
+  // The bot takes no revival: a resurrection costs an advertisement or gems.
+  flow->onFuHuoOffer = [flow] { flow->declineResurrection(); };
+
+  // The hub is shown over the map for a moment, then the start button is pressed.
+  flow->showHub();
+  world.runFrames(40, kFrame);
+  const auto wallStart = std::chrono::steady_clock::now();
+  const double gameStart = world.timeDouble();
+  const int64_t frameStart = world.frameCount();
+  flow->startBattle();
+  AutoplayBot bot(*JoyStick::instance(), kScreenW, kScreenH);
+  while (!flow->gameOver() && world.timeDouble() - gameStart < maxGameSeconds) {
+    bot.update();
+    world.tick(kFrame);
+    report.peak_enemies = std::max(report.peak_enemies, livingEnemies());
+    report.peak_bullets = std::max(report.peak_bullets, activeBullets());
+  }
+  bot.release();
+  report.frames = world.frameCount() - frameStart;
+  report.game_seconds = world.timeDouble() - gameStart;
+  report.wall_ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart)
+          .count();
+  report.won = flow->won();
+  if (BattleData* battle = BattleData::Manage()) {
+    report.battle_seconds = battle->battleTime();
+    report.kills = battle->killEnemyNUm();
+    report.gold = battle->gold();
+    report.gem = battle->gem();
+    report.score = battle->score();
+  }
+  if (RoleManage* roles = RoleManage::Manage())
+    for (const auto& r : roles->roles())
+      if (Role* role = r.get(); role && role->life() > 0) {
+        ++report.squad_alive;
+        report.squad_life += role->life();
+      }
+  report.bosses_killed = bosses;
+  // The units stop and leave as the settlement opens.
+  world.runFrames(120, kFrame);
+  return report;
+}
+}  // namespace
+
+std::string BattleReport::summaryLine() const {
+  char line[320];
+  std::snprintf(line, sizeof line,
+                "battle map %d type %d seed %llu: %s after %d s (%.1f s game, %lld frames), %d "
+                "kills, %d bosses, gold %d, gem %d, score %d, squad %d (life %lld), peak %d "
+                "enemies %d bullets, %.0f ms",
+                map, type, static_cast<unsigned long long>(seed), won ? "won" : "lost",
+                battle_seconds, game_seconds, static_cast<long long>(frames), kills, bosses_killed,
+                gold, gem, score, squad_alive, static_cast<long long>(squad_life), peak_enemies,
+                peak_bullets, wall_ms);
+  return line;
+}
+
+std::string BattleReport::toJson() const {
+  return toJsonObject(*this).dump();
+}
+
+std::vector<BattleReport> playBattles(const AutoplayOptions& options, double maxGameSeconds) {
+  std::vector<BattleReport> reports;
+  std::string folder = options.dataDir;
+  std::filesystem::path fresh;
+  if (folder.empty()) {
+    // A fresh profile: a folder of its own, so no player's stored data is read or touched.
+    fresh =
+        std::filesystem::temp_directory_path() /
+        ("kettlerun-autoplay-" + std::to_string(::getpid()) + "-" + std::to_string(options.seed));
+    std::filesystem::remove_all(fresh);
+    folder = fresh.string();
+  }
+  engine::DataFolder::set(folder);
+  registerGameComponents();
+  {
+    engine::Engine world;
+    engine::Random::global().reseed(options.seed);
+    if (BattleWorld::startGame(world, options.mapId, kScreenW, kScreenH)) {
+      for (int i = 0; i < options.battles; ++i)
+        reports.push_back(playOne(world, options.seed, maxGameSeconds));
+    }
+  }
+  BattleWorld::resetProcessState();
+  if (!fresh.empty()) std::filesystem::remove_all(fresh);
+  return reports;
+}
+
+int runAutoplay(const AutoplayOptions& options) {
+  const std::vector<BattleReport> reports = playBattles(options);
+  nlohmann::json all = nlohmann::json::array();
+  for (const BattleReport& r : reports) {
+    std::printf("%s\n", r.summaryLine().c_str());
+    all.push_back(toJsonObject(r));
+  }
+  if (!options.reportFile.empty()) {
+    std::ofstream out(options.reportFile);
+    out << all.dump(1) << "\n";
+    if (!out) {
+      std::fprintf(stderr, "kettlerun: cannot write the report %s\n", options.reportFile.c_str());
+      return 1;
+    }
+  }
+  return static_cast<int>(reports.size()) == options.battles ? 0 : 1;
+}
+
+}  // namespace app

@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct AutoplayOptions {
+  int mapId = 0;  // 0: the profile's current map
+  uint64_t seed = 1;
+  int battles = 1;
+  std::string reportFile;
+  std::string dataDir;  // empty: a fresh profile in a folder of its own
+};
+
+// What one battle came to; also the report's JSON object.
+struct BattleReport {
+  int map = 0;
+  int type = 0;
+  uint64_t seed = 0;
+  bool won = false;
+  int battle_seconds = 0;
+  double game_seconds = 0;
+  int64_t frames = 0;
+  int kills = 0;
+  int bosses_killed = 0;
+  int gold = 0;
+  int gem = 0;
+  int score = 0;
+  int squad_alive = 0;
+  int64_t squad_life = 0;
+  int peak_enemies = 0;
+  int peak_bullets = 0;
+  double wall_ms = 0;
+
+  std::string summaryLine() const;
+  std::string toJson() const;  // one object, wall_ms included
+};
+
+// kettlerun --headless --autoplay: the real start-up path (tables, language, profile, map
+// load), then per battle: the hub's preparation, the battle start, a bot on the joystick until
+// game over, the clean-up. Prints a line per battle, writes the JSON array when asked.
+// Returns the exit code (0 when every battle ran to its end).
+int runAutoplay(const AutoplayOptions& options);
+
+// The same battles, returned instead of printed (tests, benchmarks). `maxGameSeconds` bounds a
+// battle that never ends.
+std::vector<BattleReport> playBattles(const AutoplayOptions& options, double maxGameSeconds = 900);
+
+}  // namespace app

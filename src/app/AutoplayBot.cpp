@@ -1,0 +1,161 @@
+#include "app/AutoplayBot.h"
+
+#include <cmath>
+
+#include "actors/Enemy.h"
+#include "actors/Role.h"
+#include "battle/EnemyManage.h"
+#include "battle/JoyStick.h"
+#include "battle/MapManage.h"
+#include "battle/RoleManage.h"
+#include "data/Records.h"
+#include "data/TypeConstants.h"
+#include "engine/core/Engine.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavSystem.h"
+
+namespace {
+constexpr int kDecisionFrames = 4;    // a thumb does not change its mind every frame
+constexpr float kDragPixels = 80.0f;  // well inside the knob radius, far outside the dead zone
+constexpr float kDangerRadius = 5.0f;
+constexpr float kSpreadLimit = 4.0f;
+
+engine::Vector2 ground(const engine::Vector3& v) {
+  return {v.x, v.z};
+}
+}  // namespace
+
+AutoplayBot::AutoplayBot(JoyStick& stick, float screenWidth, float screenHeight)
+    : stick_(stick), pressAt_(screenWidth * 0.3f, screenHeight * 0.25f) {}
+
+bool AutoplayBot::walkable(const engine::Vector3& from, const engine::Vector2& dir,
+                           float distance) const {
+  auto* nav = engine::Engine::current().findSystem<engine::NavSystem>();
+  if (!nav || !nav->hasNavMesh()) return true;
+  const engine::Vector3 to = from + engine::Vector3(dir.x, 0.0f, dir.y) * distance;
+  engine::NavMeshHit hit;
+  return !nav->navMesh().Raycast(from, to, hit);
+}
+
+engine::Vector2 AutoplayBot::decide() {
+  RoleManage* roles = RoleManage::Manage();
+  EnemyManage* enemies = EnemyManage::Manage();
+  MapManage* maps = MapManage::Manage();
+  Actor* centre = roles ? roles->getCenterRole() : nullptr;
+  if (!centre || !enemies || !maps) return {0.0f, 0.0f};
+  const engine::Vector3 c3 = centre->transform()->position();
+  const engine::Vector2 c = ground(c3);
+
+  // Threats: the push away from every enemy close to the squad.
+  engine::Vector2 push(0.0f);
+  float nearest = 1e9f;
+  engine::Vector2 nearestGoal(0.0f);
+  float nearestGoalDist = 1e9f;
+  const DMap* map = maps->curMapDat();
+  for (const auto& ref : enemies->enemies()) {
+    Enemy* e = ref.get();
+    if (!e || !e->isCanSelected) continue;
+    const engine::Vector2 p = ground(e->transform()->position());
+    const engine::Vector2 away = c - p;
+    const float d = glm::length(away);
+    nearest = std::min(nearest, d);
+    if (d < kDangerRadius && d > 1e-3f) {
+      const float boss = e->isBoss() ? 2.0f : 1.0f;
+      push += away / d * (boss * (kDangerRadius - d) / kDangerRadius);
+    }
+    bool counts = true;
+    if (map && map->type == MapType::Kill) {
+      counts = false;
+      for (const engine::Vector2& goal : maps->killInfo)
+        if (e->getEnemyData() && static_cast<int>(goal.x) == e->getEnemyData()->id) counts = true;
+    }
+    if (counts && d < nearestGoalDist) {
+      nearestGoalDist = d;
+      nearestGoal = p;
+    }
+  }
+
+  // Survivors join the squad when touched: worth a walk while nothing is close.
+  engine::Vector2 survivor(0.0f);
+  float survivorDist = 1e9f;
+  for (const auto& ref : roles->survivors())
+    if (Role* s = ref.get()) {
+      const engine::Vector2 p = ground(s->transform()->position());
+      const float d = glm::length(p - c);
+      if (d < survivorDist) {
+        survivorDist = d;
+        survivor = p;
+      }
+    }
+
+  // Squad spread: the farthest hero from the centre.
+  float spread = 0.0f;
+  for (const auto& ref : roles->roles())
+    if (Role* r = ref.get())
+      spread = std::max(spread, glm::length(ground(r->transform()->position()) - c));
+
+  // Squad life: how much a retreat is worth.
+  int64_t life = 0, maxLife = 0;
+  int heroes = 0;
+  for (const auto& ref : roles->roles())
+    if (Role* r = ref.get()) {
+      life += r->life();
+      maxLife += r->maxLife();
+      ++heroes;
+    }
+  const float health = maxLife > 0 ? static_cast<float>(life) / static_cast<float>(maxLife) : 1.0f;
+  const float danger = glm::length(push);
+  // Outnumbered or hurt: kite away from the crowd, the heroes fire while they run.
+  const bool kite =
+      danger > 0.15f && (health < 0.45f || danger > 0.6f * static_cast<float>(heroes));
+  // The formation closes only while it moves (followers are pulled toward the centre), so a
+  // strung-out squad keeps walking rather than standing.
+  const bool gather = spread > kSpreadLimit;
+
+  engine::Vector2 want(0.0f);
+  if (kite) {
+    want = push / danger;
+  } else if (survivorDist < 1e8f && (danger < 0.15f || gather)) {
+    want = survivor - c;
+  } else if (nearestGoalDist < 1e8f && (nearestGoalDist > 3.0f || gather)) {
+    want = nearestGoal - c;  // bring the fight to the enemies the goal counts
+  } else if (gather) {
+    want = danger > 0.0f ? push : engine::Vector2(-c.x, -c.y);  // toward open ground
+  } else {
+    return {0.0f, 0.0f};  // they are at hand: stand and fight
+  }
+  if (glm::length(want) < 1e-3f) want = engine::Vector2(0.0f, 1.0f);
+  want = glm::normalize(want);
+  // Keep off walls: turn in 30 degree steps until the ground ahead is open.
+  for (int step = 0; step < 12; ++step) {
+    const float angle =
+        glm::radians(30.0f * static_cast<float>((step + 1) / 2)) * (step % 2 == 0 ? 1.0f : -1.0f);
+    const engine::Vector2 dir(want.x * std::cos(angle) - want.y * std::sin(angle),
+                              want.x * std::sin(angle) + want.y * std::cos(angle));
+    if (walkable(c3, dir, 2.0f)) return dir;
+  }
+  return {0.0f, 0.0f};
+}
+
+void AutoplayBot::update() {
+  if (frame_++ % kDecisionFrames != 0) return;
+  ++decisions_;
+  const engine::Vector2 dir = decide();
+  if (glm::length(dir) < 1e-3f) {
+    release();
+    return;
+  }
+  if (!pressed_) {
+    stick_.OnPointerDown(pressAt_);
+    pressed_ = true;
+  }
+  current_ = dir;
+  // Screen y points up, as the world's z does from the battle camera.
+  stick_.OnDrag(pressAt_ + dir * kDragPixels);
+}
+
+void AutoplayBot::release() {
+  if (!pressed_) return;
+  stick_.OnPointerUp();
+  pressed_ = false;
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include "engine/core/Math.h"
+
+class JoyStick;
+
+// Plays a battle the way a thumb does: it looks at what a player sees (the heroes, the
+// enemies, the waiting survivors, the map's goal, the squad's life) and answers with pointer
+// events on the joystick — press, drag toward a direction, release. It never moves a unit.
+//
+// Policy, every few frames: rescue the nearest waiting survivor while it is safe; keep away
+// from enemies that crowd the squad (kiting: strong push from the near ones, fading with
+// distance); let stragglers catch up by standing still when the squad is strung out; on a kill
+// map walk toward the enemies the goal counts when none is near; keep off walls by checking
+// the ground ahead on the navigation mesh. Standing still means releasing the stick.
+class AutoplayBot {
+ public:
+  explicit AutoplayBot(JoyStick& stick, float screenWidth = 720.0f, float screenHeight = 1280.0f);
+
+  // One frame of the bot.
+  void update();
+  // Lifts the finger (end of a battle).
+  void release();
+
+  int decisions() const { return decisions_; }
+
+ private:
+  // The wanted ground direction (x, z), or zero to stand.
+  engine::Vector2 decide();
+  bool walkable(const engine::Vector3& from, const engine::Vector2& dir, float distance) const;
+
+  JoyStick& stick_;
+  engine::Vector2 pressAt_;
+  bool pressed_ = false;
+  int frame_ = 0;
+  int decisions_ = 0;
+  engine::Vector2 current_{0.0f};
+};

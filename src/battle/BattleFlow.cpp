@@ -1,0 +1,75 @@
+#include "battle/BattleFlow.h"
+
+#include "battle/BattleData.h"
+#include "battle/EnemyManage.h"
+#include "battle/JoyStick.h"
+#include "battle/MapManage.h"
+#include "battle/RoleManage.h"
+#include "data/Records.h"
+#include "data/TypeConstants.h"
+#include "engine/core/Time.h"
+#include "frame/GameConfig.h"
+#include "frame/GameEvents.h"
+
+void BattleFlow::Awake() {
+  overSub_ = GameEvents::OnGameOver.subscribe([this](bool s) { onGameOver(s); });
+  slowSub_ = GameEvents::OnSlowRun.subscribe([this](bool s) { onSlowRun(s); });
+  fuhuoSub_ = GameEvents::OnFuHuo.subscribe([this] { onFuHuo(); });
+}
+
+void BattleFlow::showHub() {
+  GameConfig::IsBattle(false);
+  GameConfig::IsRunGame(true);
+  GameConfig::IsInHall(true);
+  JoyStick::isActive(false);
+  engine::Time::setTimeScale(1.0f);
+  gameOver_ = false;
+  won_ = false;
+  if (BattleData* battle = BattleData::Manage()) battle->intTimeLine();
+  if (RoleManage* roles = RoleManage::Manage()) roles->init();
+  if (EnemyManage* enemies = EnemyManage::Manage()) enemies->init();
+  // Trap placement and pick-ups are prepared here too once they exist.
+}
+
+void BattleFlow::startBattle() {
+  GameConfig::IsBattle(true);
+  GameConfig::IsInHall(false);
+  GameConfig::EachShutFuHuoTimes = 3;
+  gameOver_ = false;
+  won_ = false;
+  if (BattleData* battle = BattleData::Manage()) battle->clear();
+  // Hostages are reset and the vehicle armed here once they exist.
+  JoyStick::isActive(true);
+}
+
+void BattleFlow::onGameOver(bool isSuccess) {
+  // A second report of the same end (a goal found true again) changes nothing.
+  if (!gameOver_) won_ = isSuccess;
+  gameOver_ = true;
+  GameConfig::IsRunGame(false);
+  GameConfig::IsBattle(false);
+  JoyStick::isActive(false);
+  onSlowRun(false);
+}
+
+void BattleFlow::onSlowRun(bool isSlow) {
+  engine::Time::setTimeScale(isSlow ? 0.2f : 1.0f);
+}
+
+void BattleFlow::onFuHuo() {
+  if (onFuHuoOffer)
+    onFuHuoOffer();
+  else
+    declineResurrection();
+}
+
+void BattleFlow::resurrect() {
+  --GameConfig::EachShutFuHuoTimes;
+  if (RoleManage* roles = RoleManage::Manage()) roles->createInitRole(false);
+}
+
+void BattleFlow::declineResurrection() {
+  MapManage* maps = MapManage::Manage();
+  const DMap* map = maps ? maps->curMapDat() : nullptr;
+  GameEvents::OnGameOver.Invoke(map && map->type == MapType::Reward);
+}

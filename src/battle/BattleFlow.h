@@ -1,0 +1,40 @@
+#pragma once
+#include <functional>
+
+#include "frame/BaseManage.h"
+#include "frame/Event.h"
+
+// The battle steps the hub and the battle HUD take, in one place so that the windows and the
+// headless runner share one path:
+//  showHub      the hub is shown: flags, joystick off, the battle prepared behind the hub;
+//  startBattle  the HUD opens: battle flags, three revivals, statistics cleared, joystick on;
+//  game over    flags off, joystick off, normal speed (the managers stop and clear their units
+//               on the same event).
+// The slow motion while the stick is released is the HUD's too. The resurrection offer goes to
+// whoever decides it (the dialog, or the bot): resurrect() or declineResurrection().
+class BattleFlow : public BaseManage<BattleFlow> {
+ public:
+  void Awake() override;
+
+  void showHub();
+  void startBattle();
+  void resurrect();
+  void declineResurrection();
+
+  // Who decides the resurrection offer; without one the offer is declined at once.
+  std::function<void()> onFuHuoOffer;
+
+  bool gameOver() const { return gameOver_; }
+  bool won() const { return won_; }
+
+ private:
+  void onGameOver(bool isSuccess);
+  void onSlowRun(bool isSlow);
+  void onFuHuo();
+
+  bool gameOver_ = false;
+  bool won_ = false;
+  engine::Subscription overSub_;
+  engine::Subscription slowSub_;
+  engine::Subscription fuhuoSub_;
+};

@@ -1,0 +1,206 @@
+#include "battle/EnemyManage.h"
+
+#include <algorithm>
+
+#include "actors/EffectsManager.h"
+#include "actors/Enemy.h"
+#include "actors/TargetQuery.h"
+#include "battle/BattleData.h"
+#include "battle/MapManage.h"
+#include "battle/RoleManage.h"
+#include "data/DataManage.h"
+#include "data/Records.h"
+#include "data/TypeConstants.h"
+#include "engine/assets/GameObjectTemplate.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "frame/GameConfig.h"
+#include "frame/GameEvents.h"
+#include "frame/ObjectPool.h"
+#include "frame/PoolLoader.h"
+#include "frame/Res.h"
+#include "frame/Utils.h"
+
+using TargetQuery::groundDistSq;
+
+void EnemyManage::Awake() {
+  parentTransform();
+  dieSub_ = GameEvents::OnEnemyDie.subscribe([this](Enemy* e) { onEnemyDie(e); });
+  overSub_ = GameEvents::OnGameOver.subscribe([this](bool s) { onGameOver(s); });
+  runSub_ = GameEvents::OnRunState.subscribe([this](bool r) { onRunState(r); });
+}
+
+void EnemyManage::OnDestroy() {
+  clearTimer_.Cancel();
+  BaseManage<EnemyManage>::OnDestroy();
+}
+
+engine::Transform* EnemyManage::parentTransform() {
+  if (!parent)
+    if (engine::Transform* t = findGameScenesChild("Enemys")) parent = t->gameObject();
+  return parent ? parent->transform() : nullptr;
+}
+
+void EnemyManage::init() {
+  clear();
+  GameConfig::IsBattleBoss(false);
+  if (BattleData* battle = BattleData::Manage()) battle->battleTime(0);
+  StartCoroutine(clockRoutine());
+}
+
+void EnemyManage::clear() {
+  StopAllCoroutines();
+  clearTimer_.Cancel();
+  std::vector<engine::Ref<Enemy>> all;
+  all.swap(controlEnemys);
+  for (auto& e : all)
+    if (Enemy* enemy = e.get()) enemy->SetActive(false);
+  livingBossNum = 0;
+}
+
+void EnemyManage::pauseTimeLine(bool value) {
+  StopAllCoroutines();
+  if (!value) StartCoroutine(clockRoutine());
+}
+
+void EnemyManage::onRunState(bool isRun) {
+  if (!isRun) StopAllCoroutines();
+}
+
+engine::Routine EnemyManage::clockRoutine() {
+  while (true) {
+    BattleData* battle = BattleData::Manage();
+    MapManage* maps = MapManage::Manage();
+    if (battle && maps && battle->battleTime() < maps->limiTime) {
+      battle->battleTime(battle->battleTime() + 1);
+      const std::vector<TimeLineNode>* nodes = battle->tryGetEnemyTimeLine(battle->battleTime());
+      if (nodes && !nodes->empty()) StartCoroutine(spawnNodes(*nodes));
+    }
+    co_await engine::WaitForSeconds(1.0f);
+  }
+}
+
+engine::Routine EnemyManage::spawnNodes(std::vector<TimeLineNode> nodes) {
+  for (const TimeLineNode& node : nodes) {
+    MapManage* maps = MapManage::Manage();
+    engine::Vector3 bp(0.0f);
+    if (GameConfig::IsBattle()) {
+      bp = node.enemyBornPoint;
+      if (bp == engine::Vector3(0.0f) && maps) {
+        RoleManage* roles = RoleManage::Manage();
+        const engine::Vector3 center = roles ? roles->getRoleCenterPoint() : engine::Vector3(0.0f);
+        bp = maps->getRefreshPoint(
+            [center](const engine::Vector3& p) {
+              const float d = groundDistSq(p, center);
+              return d > 1.0f && d < 625.0f;
+            },
+            false);
+      }
+    } else if (maps) {
+      bp = maps->RoleBirthPoint + engine::Vector3(0.0f, 0.0f, 15.0f);
+    }
+    bp.y += 0.2f;
+    if (node.timeTips) GameEvents::OnEnemyTimeTips.Invoke(*node.timeTips);
+    if (node.bossList && !node.bossList->empty()) {
+      GameConfig::IsBattleBoss(true);
+      for (int bossId : *node.bossList) StartCoroutine(spawnBoss(bossId, bp));
+    }
+    if (!node.enemyList || node.enemyList->empty()) {
+      co_await engine::EndOfFrame();
+      continue;
+    }
+    const std::vector<int>& list = *node.enemyList;
+    if (EffectsManager* effects = EffectsManager::Manage())
+      effects->playEffects(EffectsType::YanWu, bp, 2.0f, 0, {});
+    const float radius = std::clamp(static_cast<float>(list.size()) * 0.2f, 0.0f, 1.5f);
+    const std::vector<engine::Vector3> positions =
+        Utils::getRandomPointOnCircle(bp, radius, static_cast<int>(list.size()), 0.2f, false);
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (i < positions.size()) createEnemy(list[i], positions[i]);
+      co_await engine::WaitForSeconds(0.1f);
+    }
+    co_await engine::EndOfFrame();
+  }
+}
+
+engine::Routine EnemyManage::spawnBoss(int bossId, engine::Vector3 position) {
+  if (EffectsManager* effects = EffectsManager::Manage())
+    effects->playEffects(EffectsType::Boss, position, 2.0f, 0, {});
+  co_await engine::WaitForSeconds(1.0f);
+  createEnemy(bossId, position);
+  ++livingBossNum;
+}
+
+PoolItem* EnemyManage::enemyLoader(const std::string& model) {
+  return instantiatePoolItem<Enemy>(Res::getEnemy(model), "Enemy", model);
+}
+
+Enemy* EnemyManage::createEnemy(int tmp, const engine::Vector3& bp) {
+  DataManage* data = DataManage::Manage();
+  DEmeny* record = data ? data->getData<DEmeny>(tmp) : nullptr;
+  if (!record) {
+    engine::Log::Debug("没有找到怪物  DEmeny  ", tmp);
+    return nullptr;
+  }
+  ObjectPool* pool = ObjectPool::Manage();
+  if (!pool) return nullptr;
+  Enemy* enemy = pool->getObject<Enemy>(&EnemyManage::enemyLoader, std::to_string(record->model));
+  if (!enemy) return nullptr;  // the template is missing: logged, this spawn skipped
+  if (engine::Transform* p = parentTransform()) enemy->transform()->SetParent(p, false);
+  enemy->transform()->setPosition(bp);
+  enemy->init(record);
+  enemy->SetActive(true);
+  controlEnemys.emplace_back(enemy);
+  return enemy;
+}
+
+void EnemyManage::Update() {
+  if (!GameConfig::IsRunGame()) return;
+  // Enemies may die (and leave the list) while the list is walked.
+  const std::vector<engine::Ref<Enemy>> walk = controlEnemys;
+  for (const auto& e : walk)
+    if (Enemy* enemy = e.get()) enemy->run();
+}
+
+void EnemyManage::onEnemyDie(Enemy* enemy) {
+  if (!enemy) return;
+  if (BattleData* battle = BattleData::Manage()) {
+    const DEmeny* data = enemy->getEnemyData();
+    battle->addKillInfo(data ? data->id : 0);
+  }
+  std::erase_if(controlEnemys,
+                [enemy](const engine::Ref<Enemy>& e) { return e.get() == enemy || !e; });
+  if (enemy->isBoss()) {
+    --livingBossNum;
+    if (livingBossNum <= 0) {
+      GameConfig::IsBattleBoss(false);
+      livingBossNum = 0;
+    }
+  }
+}
+
+void EnemyManage::onGameOver(bool isSuccess) {
+  StopAllCoroutines();
+  for (auto it = controlEnemys.rbegin(); it != controlEnemys.rend(); ++it)
+    if (Enemy* e = it->get()) e->stop();
+  clearTimer_.Cancel();
+  engine::Ref<EnemyManage> self(this);
+  clearTimer_ = engine::Timer::Register(isSuccess ? 0.0f : 2.0f, [self] {
+    if (EnemyManage* m = self.get()) m->clear();
+  });
+}
+
+std::vector<Actor*> EnemyManage::findAllEnemys() const {
+  std::vector<Actor*> out;
+  for (const auto& e : controlEnemys)
+    if (Enemy* enemy = e.get()) out.push_back(enemy);
+  return out;
+}
+
+Enemy* EnemyManage::findNearestEnemy(const engine::Vector3& sp, float maxDis) const {
+  return TargetQuery::nearest(controlEnemys, sp, maxDis);
+}
+
+std::vector<Enemy*> EnemyManage::getAllEnemy_SortByDis(const engine::Vector3& sp) const {
+  return TargetQuery::sortedByDistance(controlEnemys, sp);
+}

@@ -1,0 +1,67 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/timer/Timer.h"
+#include "frame/BaseManage.h"
+#include "frame/Event.h"
+
+class Actor;
+class Role;
+class PoolItem;
+
+// Owns the player's squad: the roles under control, the centre role, the survivors waiting
+// in the map. Turns joystick input into formation movement, rescues survivors, handles deaths
+// and the end of the squad, drives every role each frame and answers target queries.
+// The map's vehicle joins this manager with the vehicle itself; until then the squad is
+// always on foot.
+class RoleManage : public BaseManage<RoleManage> {
+ public:
+  void Awake() override;
+  void OnDestroy() override;
+  void Update() override;
+
+  void init();
+  void clear();
+  void createInitRole(bool isInitRoles);
+  Role* createRole(int tmp, const engine::Vector3& bp, bool isSurvivor, int rlv);
+  void addReinforcements(int rid, int rlv);
+  void onMove(engine::Vector3 vec);
+  void createSurvivor();
+  void onSurvivorRescued(Role* survivor);
+  void updateSurvivorPosition();
+  void onRoleDie(Role* role);
+  void onGameOver(bool isSuccess);
+  static PoolItem* roleLoader(const std::string& model);
+
+  int getControlRoleNum() const;
+  Actor* getCenterRole() const;
+  engine::Vector3 getRoleCenterPoint() const;
+  Actor* findNearestRole(const engine::Vector3& sp, float maxDis) const;
+  std::vector<Actor*> findRoleWithLife_Min(int num) const;
+  std::vector<Actor*> findAllRole() const;
+  std::vector<Role*> getAllRole_SortByDis(const engine::Vector3& sp) const;
+  Actor* getgetRandomRole() const;
+
+  const std::vector<engine::Ref<Role>>& roles() const { return controlRoles; }
+  const std::vector<engine::Ref<Role>>& survivors() const { return survivorRole; }
+
+  float lastSurvivoTime = 0.0f;
+  engine::Vector3 bpc{0.0f};
+
+ private:
+  engine::Transform* roleParent();
+  void addToFader(Role* role);
+  void removeFromFader(Role* role);
+
+  std::vector<engine::Ref<Role>> controlRoles;
+  std::vector<engine::Ref<Role>> survivorRole;
+  engine::Ref<Role> centerPoint;
+  engine::Ref<engine::GameObject> _roleParent;
+  engine::Subscription moveSub_;
+  engine::Subscription rescueSub_;
+  engine::Subscription dieSub_;
+  engine::Subscription overSub_;
+  engine::TimerHandle clearTimer_;
+};

@@ -1,0 +1,52 @@
+#include "compose/BattleWorld.h"
+
+#include "battle/JoyStick.h"
+#include "compose/Loading.h"
+#include "data/GameTables.h"
+#include "data/Localization.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "frame/BaseManage.h"
+#include "frame/GameConfig.h"
+#include "frame/GameEvents.h"
+#include "frame/Res.h"
+#include "profile/UserData.h"
+
+namespace BattleWorld {
+
+bool startGame(engine::Engine& world, int mapId, float screenWidth, float screenHeight) {
+  GameTables::loadAll();
+  engine::GameObject* entry = engine::GameObject::Create("GameMain");
+  engine::GameObject::DontDestroyOnLoad(entry);
+  entry->AddComponent<Localization>()->init(
+      GameTables::getDataTablePath(GameTables::kLanguageTable));
+  UserData* user = UserData::Manage();
+  if (!user) return false;
+  if (mapId > 0) user->mapId(mapId);
+  Loading* loading =
+      engine::GameObject::Create("Loading", entry->transform())->AddComponent<Loading>();
+  bool loaded = false;
+  auto sub = GameEvents::OnLoaded.subscribe([&loaded] { loaded = true; });
+  loading->loadMap(user->mapId());
+  world.runUntil(2000, [&loaded] { return loaded; });
+  if (!loaded) {
+    engine::Log::Error("map ", user->mapId(), " did not load");
+    return false;
+  }
+  engine::GameObject* stickObject = engine::GameObject::Create("JoyStick");
+  engine::GameObject::DontDestroyOnLoad(stickObject);
+  stickObject->AddComponent<JoyStick>()->setScreenSize(screenWidth, screenHeight);
+  return true;
+}
+
+void resetProcessState() {
+  BaseManageRegistry::resetAllForTests();
+  UserData::resetForTests();
+  JoyStick::resetForTests();
+  GameConfig::resetForTests();
+  GameEvents::clearAllForTests();
+  Res::resetForTests();
+}
+
+}  // namespace BattleWorld

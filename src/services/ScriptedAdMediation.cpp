@@ -1,0 +1,85 @@
+#include "services/ScriptedAdMediation.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Settings.h"
+
+namespace {
+
+bool flag(const char* key, bool fallback) {
+  const std::string v = engine::Settings::get(key, fallback ? "true" : "false");
+  if (v == "true" || v == "1") return true;
+  if (v == "false" || v == "0") return false;
+  engine::Log::Warning("setting ", key, " is not true or false: \"", v, "\"; using ",
+                       fallback ? "true" : "false");
+  return fallback;
+}
+
+float seconds(const char* key, float fallback) {
+  const std::string v = engine::Settings::get(key, "");
+  if (v.empty()) return fallback;
+  char* end = nullptr;
+  const float f = std::strtof(v.c_str(), &end);
+  if (end == v.c_str() || *end != '\0' || !std::isfinite(f) || f < 0.0f || f > 3600.0f) {
+    engine::Log::Warning("setting ", key, " is not a number of seconds: \"", v, "\"");
+    return fallback;
+  }
+  return f;
+}
+
+}  // namespace
+
+std::unique_ptr<ScriptedAdMediation> ScriptedAdMediation::fromSettings() {
+  auto m = std::make_unique<ScriptedAdMediation>();
+  m->fill = flag("ads.fill", true);
+  m->defaultAnswer.watchSeconds = seconds("ads.watch-seconds", 1.0f);
+  m->defaultAnswer.rewarded = flag("ads.rewarded", true);
+  return m;
+}
+
+ScriptedAdMediation::~ScriptedAdMediation() {
+  for (engine::TimerHandle& t : timers_) t.Cancel();
+}
+
+ScriptedAdMediation::Answer ScriptedAdMediation::next(std::deque<Answer>& queue) {
+  // Fired timers are let go of as new shows come.
+  std::erase_if(timers_, [](const engine::TimerHandle& t) { return !t.isPending(); });
+  if (queue.empty()) return defaultAnswer;
+  Answer a = queue.front();
+  queue.pop_front();
+  return a;
+}
+
+void ScriptedAdMediation::showInterstitial(int placement, int, int, int) {
+  shows.push_back({false, placement});
+  showing_ = true;
+  const Answer a = next(interstitialAnswers);
+  timers_.push_back(engine::Timer::Register(
+      a.watchSeconds,
+      [this] {
+        showing_ = false;
+        bridge_.interstitialClosed();
+      },
+      true));
+}
+
+void ScriptedAdMediation::showRewardedVideo(int placement, int, int, int) {
+  shows.push_back({true, placement});
+  showing_ = true;
+  bridge_.videoShowStarted();
+  const Answer a = next(videoAnswers);
+  const bool rewardFirst = a.rewarded && a.rewardLateBy <= 0.0f;
+  timers_.push_back(engine::Timer::Register(
+      a.watchSeconds,
+      [this, rewardFirst] {
+        showing_ = false;
+        if (rewardFirst) bridge_.videoRewarded();
+        bridge_.videoClosed();
+      },
+      true));
+  if (a.rewarded && a.rewardLateBy > 0.0f)
+    timers_.push_back(engine::Timer::Register(
+        a.watchSeconds + a.rewardLateBy, [this] { bridge_.videoRewarded(); }, true));
+}

@@ -1,0 +1,187 @@
+#!/usr/bin/env python3
+"""Synthesises every sound of the game into assets/Sound/Sound_<id>.wav.
+
+Deterministic: the same script writes the same bytes (one seeded generator per clip). Mono,
+16-bit PCM at 22050 Hz keeps the set small. `--check` reports clips that differ from what the
+script would write, without writing.
+"""
+import argparse
+import io
+import math
+import os
+import random
+import struct
+import sys
+import wave
+
+RATE = 22050
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Sound")
+
+
+def silence(seconds):
+    return [0.0] * int(seconds * RATE)
+
+
+def mix(into, sound, at=0.0, gain=1.0):
+    start = int(at * RATE)
+    need = start + len(sound)
+    if need > len(into):
+        into.extend([0.0] * (need - len(into)))
+    for i, v in enumerate(sound):
+        into[start + i] += v * gain
+    return into
+
+
+def env(n, attack, release, total=None):
+    """Linear attack, exponential-ish release over n samples."""
+    a = max(1, int(attack * RATE))
+    r = max(1, int(release * RATE))
+    out = []
+    for i in range(n):
+        if i < a:
+            out.append(i / a)
+        elif i > n - r:
+            out.append(max(0.0, (n - i) / r) ** 2)
+        else:
+            out.append(1.0)
+    return out
+
+
+def tone(freq, seconds, wave_kind="sine", attack=0.005, release=0.08, slide=0.0, vibrato=0.0):
+    n = int(seconds * RATE)
+    e = env(n, attack, release)
+    out, phase = [], 0.0
+    for i in range(n):
+        t = i / RATE
+        f = freq * (1.0 + slide * t / max(seconds, 1e-6)) * (1.0 + vibrato * math.sin(2 * math.pi * 6 * t))
+        phase += f / RATE
+        p = phase % 1.0
+        if wave_kind == "sine":
+            v = math.sin(2 * math.pi * p)
+        elif wave_kind == "square":
+            v = 0.6 if p < 0.5 else -0.6
+        elif wave_kind == "saw":
+            v = 2.0 * p - 1.0
+        else:  # triangle
+            v = 4.0 * abs(p - 0.5) - 1.0
+        out.append(v * e[i])
+    return out
+
+
+def noise(rng, seconds, attack=0.002, release=0.1, lowpass=0.3):
+    n = int(seconds * RATE)
+    e = env(n, attack, release)
+    out, y = [], 0.0
+    for i in range(n):
+        y += lowpass * (rng.uniform(-1, 1) - y)
+        out.append(y * e[i])
+    return out
+
+
+def note(name):
+    names = {"C": -9, "D": -7, "E": -5, "F": -4, "G": -2, "A": 0, "B": 2}
+    semis = names[name[0]] + (1 if "#" in name else 0) + 12 * (int(name[-1]) - 4)
+    return 440.0 * 2 ** (semis / 12)
+
+
+def arpeggio(notes, step, wave_kind="square", gain=0.5):
+    out = []
+    for i, n in enumerate(notes):
+        mix(out, tone(note(n), step * 1.4, wave_kind, release=step), i * step, gain)
+    return out
+
+
+def music(rng, bpm, chords, melody, drums, bars_repeat=1):
+    beat = 60.0 / bpm
+    out = []
+    bar = 4 * beat
+    for rep in range(bars_repeat):
+        for ci, chord in enumerate(chords):
+            at = (rep * len(chords) + ci) * bar
+            root = note(chord[0])
+            for b in range(4):  # bass on every beat
+                mix(out, tone(root / 2, beat * 0.9, "triangle", release=0.1), at + b * beat, 0.35)
+            for k, n in enumerate(chord):  # soft pad
+                mix(out, tone(note(n), bar, "sine", attack=0.05, release=0.3), at, 0.08)
+            if drums:
+                for b in range(4):
+                    mix(out, noise(rng, 0.12, release=0.1, lowpass=0.15), at + b * beat, 0.5 if b % 2 == 0 else 0.25)
+                    mix(out, tone(60, 0.15, "sine", slide=-0.5), at + b * beat, 0.6 if b % 2 == 0 else 0.0)
+                    mix(out, noise(rng, 0.04, release=0.03, lowpass=0.9), at + (b + 0.5) * beat, 0.12)
+    step = beat / 2
+    for i, n in enumerate(melody * bars_repeat):
+        if n != "-":
+            mix(out, tone(note(n), step * 0.95, "square", release=step * 0.5, vibrato=0.003), i * step, 0.18)
+    total = int(bars_repeat * len(chords) * bar * RATE)
+    del out[total:]
+    out.extend([0.0] * (total - len(out)))
+    return out
+
+
+def clips():
+    """Clip id → (description, builder taking a seeded generator)."""
+    return {
+        2001: ("hub music loop", lambda r: music(r, 112, [["C4", "E4", "G4"], ["A3", "C4", "E4"], ["F3", "A3", "C4"], ["G3", "B3", "D4"]],
+                                                  ["E5", "G5", "C5", "G5", "E5", "D5", "C5", "-", "A4", "C5", "E5", "C5", "A4", "G4", "A4", "-",
+                                                   "F4", "A4", "C5", "F5", "E5", "C5", "A4", "-", "G4", "B4", "D5", "G5", "F5", "D5", "B4", "-"], False)),
+        2002: ("battle music loop", lambda r: music(r, 140, [["A3", "C4", "E4"], ["F3", "A3", "C4"], ["D3", "F3", "A3"], ["E3", "G#3", "B3"]],
+                                                     ["A4", "A4", "E5", "A4", "C5", "B4", "A4", "E4", "F4", "A4", "C5", "F5", "E5", "C5", "A4", "-",
+                                                      "D5", "F5", "A5", "F5", "D5", "C5", "A4", "F4", "E4", "G#4", "B4", "E5", "D5", "B4", "G#4", "-"], True)),
+        2003: ("button", lambda r: tone(880, 0.07, "square", release=0.05, slide=0.3)),
+        2004: ("upgrade", lambda r: arpeggio(["C5", "E5", "G5", "C6"], 0.06)),
+        2005: ("victory", lambda r: arpeggio(["C5", "E5", "G5", "C6", "G5", "C6"], 0.12, gain=0.45)),
+        2006: ("failed", lambda r: arpeggio(["G4", "F#4", "F4", "E4"], 0.22, "saw", gain=0.35)),
+        2007: ("awakening", lambda r: mix(arpeggio(["C5", "G5", "C6", "E6", "G6"], 0.08, "triangle"), tone(523, 0.8, "sine", attack=0.2, release=0.5, vibrato=0.01), 0, 0.3)),
+        2008: ("coins", lambda r: mix(tone(1318, 0.08, "square", release=0.06), tone(1760, 0.18, "square", release=0.15), 0.06, 0.8)),
+        2009: ("fireworks", lambda r: mix(mix(noise(r, 0.5, release=0.45, lowpass=0.5), noise(r, 0.4, release=0.35, lowpass=0.7), 0.25, 0.7), tone(300, 0.3, "sine", slide=3.0), 0, 0.3)),
+        3001: ("open box", lambda r: mix(noise(r, 0.12, release=0.1, lowpass=0.2), arpeggio(["E5", "A5"], 0.08, "triangle"), 0.05)),
+        3002: ("get prop", lambda r: arpeggio(["A5", "E6"], 0.07, "triangle")),
+        3003: ("hero falls", lambda r: tone(330, 0.45, "triangle", release=0.3, slide=-0.6)),
+        3004: ("enemy dies", lambda r: mix(tone(220, 0.25, "square", release=0.2, slide=-0.7), noise(r, 0.15, release=0.12, lowpass=0.3), 0, 0.5)),
+        3005: ("potato bomb", lambda r: mix(noise(r, 0.5, attack=0.001, release=0.45, lowpass=0.12), tone(70, 0.4, "sine", slide=-0.6), 0, 0.9)),
+        3006: ("missile explosion", lambda r: mix(noise(r, 0.7, attack=0.001, release=0.6, lowpass=0.08), tone(50, 0.6, "sine", slide=-0.5), 0, 1.0)),
+        3007: ("shield", lambda r: tone(440, 0.6, "sine", attack=0.08, release=0.3, slide=0.5, vibrato=0.02)),
+        3008: ("petrifaction", lambda r: mix(noise(r, 0.6, attack=0.05, release=0.3, lowpass=0.05), tone(110, 0.6, "saw", release=0.3), 0, 0.25)),
+        3009: ("reinforcements", lambda r: [v for k in range(6) for v in noise(r, 0.06, release=0.05, lowpass=0.6) + silence(0.02)]),
+        3010: ("hit", lambda r: mix(noise(r, 0.08, release=0.07, lowpass=0.4), tone(180, 0.08, "square", release=0.06), 0, 0.4)),
+        3011: ("hostage reached", lambda r: arpeggio(["G5", "B5", "D6"], 0.07, "triangle")),
+        3012: ("survivor joins", lambda r: arpeggio(["C5", "F5", "A5"], 0.07, "triangle")),
+        3013: ("poison cloud", lambda r: mix(noise(r, 0.6, attack=0.05, release=0.4, lowpass=0.04), tone(160, 0.5, "sine", vibrato=0.05), 0, 0.3)),
+    }
+
+
+def render(samples):
+    peak = max(1e-9, max(abs(v) for v in samples))
+    scale = 0.85 / peak if peak > 0.85 else 1.0
+    buf = io.BytesIO()
+    with wave.open(buf, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(b"".join(struct.pack("<h", int(max(-1.0, min(1.0, v * scale)) * 32767)) for v in samples))
+    return buf.getvalue()
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__)
+    ap.add_argument("--check", action="store_true", help="report clips that differ, write nothing")
+    args = ap.parse_args()
+    os.makedirs(ROOT, exist_ok=True)
+    differ = []
+    for clip_id, (what, build) in sorted(clips().items()):
+        data = render(build(random.Random(clip_id)))
+        path = os.path.join(ROOT, f"Sound_{clip_id}.wav")
+        old = open(path, "rb").read() if os.path.exists(path) else None
+        if old != data:
+            differ.append(path)
+            if not args.check:
+                with open(path, "wb") as f:
+                    f.write(data)
+    if args.check and differ:
+        print("gen_sounds: differs from the generator:", *differ, sep="\n  ")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -3,6 +3,7 @@
 #include <recastnavigation/DetourCrowd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -132,7 +133,10 @@ bool NavSystem::resetCrowd(int capacity) {
   queue_.clear();
   for (NavMeshAgent* a : agents_) a->queued_ = false;
   crowd_->release();
-  if (!mesh_->isValid()) return false;
+  if (!mesh_->isValid()) {
+    releaseBodies();
+    return false;
+  }
 
   // The crowd's neighbour grid has cells of three times this, and a neighbour query takes the
   // first 32 agents of the cells it touches: small cells keep the nearest ones in a dense group.
@@ -141,6 +145,7 @@ bool NavSystem::resetCrowd(int capacity) {
   if (!crowd_->crowd || !crowd_->crowd->init(capacity, crowdCellRadius, mesh_->impl()->mesh)) {
     Log::Error("NavSystem: could not create a crowd for ", capacity, " agents");
     crowd_->release();
+    releaseBodies();
     return false;
   }
   crowd_->capacity = capacity;
@@ -193,6 +198,14 @@ void NavSystem::releaseBody(NavMeshAgent* agent) {
   agent->body_.reset();
   agent->componentsSeen_ = 0;
   agent->knockedBack_ = false;
+}
+
+// Without a crowd no agent steers: physics has every body.
+void NavSystem::releaseBodies() {
+  for (NavMeshAgent* a : agents_) {
+    if (Rigidbody* rb = a->body_.get()) rb->setSteered(false);
+    a->knockedBack_ = false;
+  }
 }
 
 // The body has landed: the agent takes over from there and walks on to its goal.
@@ -524,7 +537,8 @@ void NavSystem::update(float scaledDelta, float /*unscaledDelta*/) {
   dtCrowd* crowd = crowd_->crowd;
   if (!crowd) return;
 
-  for (NavMeshAgent* a : std::vector<NavMeshAgent*>(agents_)) {
+  scratch_.assign(agents_.begin(), agents_.end());  // kept buffer: no allocation per frame
+  for (NavMeshAgent* a : scratch_) {
     Rigidbody* rb = bodyOf(a);
     if (rb && rb->isKnockedBack()) {
       // Physics owns the object until it lands; the agent stands and keeps its goal.
@@ -551,12 +565,17 @@ void NavSystem::update(float scaledDelta, float /*unscaledDelta*/) {
   // New destinations, a few per frame; within a batch, agents nearer their goal pick slots
   // first so the inner ring fills from the front of the group.
   const int n = std::min<int>(maxRequestsPerFrame_, static_cast<int>(queue_.size()));
-  std::vector<NavMeshAgent*> batch(queue_.begin(), queue_.begin() + n);
+  std::vector<NavMeshAgent*>& batch = scratch_;
+  batch.assign(queue_.begin(), queue_.begin() + n);
   queue_.erase(queue_.begin(), queue_.begin() + n);
-  std::stable_sort(batch.begin(), batch.end(), [](NavMeshAgent* x, NavMeshAgent* y) {
-    return horizontalDistance(x->transform()->position(), x->destination_) <
+  // A stable insertion sort: a batch is a handful, and std::stable_sort would allocate.
+  auto farther = [](NavMeshAgent* x, NavMeshAgent* y) {
+    return horizontalDistance(x->transform()->position(), x->destination_) >
            horizontalDistance(y->transform()->position(), y->destination_);
-  });
+  };
+  for (size_t i = 1; i < batch.size(); ++i)
+    for (size_t j = i; j > 0 && farther(batch[j - 1], batch[j]); --j)
+      std::swap(batch[j - 1], batch[j]);
   for (NavMeshAgent* a : batch) startRequest(a);
 
   // Stop inside the stopping distance; walk back if pushed well out of it.
@@ -580,7 +599,12 @@ void NavSystem::update(float scaledDelta, float /*unscaledDelta*/) {
     }
   }
 
-  if (scaledDelta > 0) crowd->update(scaledDelta, nullptr);
+  if (scaledDelta > 0) {
+    const auto started = std::chrono::steady_clock::now();
+    crowd->update(scaledDelta, nullptr);
+    crowdStepSeconds_ =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  }
 
   // Held up on the way to a shared goal for a while: try trading slots.
   for (NavMeshAgent* a : agents_) {

@@ -1,6 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <vector>
+
+#include "AllocCount.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -44,40 +47,83 @@ void BM_NavMeshBuild100x100With40Obstacles(benchmark::State& state) {
 }
 BENCHMARK(BM_NavMeshBuild100x100With40Obstacles)->Unit(benchmark::kMillisecond);
 
-// One frame of the crowd (path requests, steering, transform writes) with 300 agents walking
-// across the map; every few seconds they all get new goals, half of them shared.
-void BM_CrowdUpdate300Agents(benchmark::State& state) {
-  Log::Capture quiet;
+// 300 agents walking across the map; every few seconds they all get new goals, half of them
+// shared. The engine side is one NavSystem frame (path requests, goal slots, steering, transform
+// writes).
+struct CrowdScene {
   Engine engine;
   NavSystem& nav = engine.system<NavSystem>();
-  if (!nav.Build(bigMap())) {
-    state.SkipWithError("navmesh build failed");
-    return;
-  }
-  Random rng(5);
+  Random rng{5};
   std::vector<NavMeshAgent*> agents;
-  for (int i = 0; i < 300; ++i) {
-    auto* go = GameObject::Create("Agent");
-    go->transform()->setPosition({rng.rangeFloat(-45, 45), 0, rng.rangeFloat(-45, 45)});
-    agents.push_back(go->AddComponent<NavMeshAgent>());
+  int frame = 0;
+  bool ok = false;
+
+  CrowdScene() {
+    ok = nav.Build(bigMap());
+    if (!ok) return;
+    for (int i = 0; i < 300; ++i) {
+      auto* go = GameObject::Create("Agent");
+      go->transform()->setPosition({rng.rangeFloat(-45, 45), 0, rng.rangeFloat(-45, 45)});
+      agents.push_back(go->AddComponent<NavMeshAgent>());
+    }
+    retarget();
   }
-  const Vector3 rally[3] = {{-30, 0, -30}, {30, 0, 30}, {0, 0, 40}};
-  auto retarget = [&] {
+  void retarget() {
+    const Vector3 rally[3] = {{-30, 0, -30}, {30, 0, 30}, {0, 0, 40}};
     for (size_t i = 0; i < agents.size(); ++i)
       agents[i]->SetDestination(
           i % 2 ? rally[i % 3] : Vector3{rng.rangeFloat(-45, 45), 0, rng.rangeFloat(-45, 45)});
-  };
-  retarget();
-  const float dt = 1.0f / 40.0f;
-  int frame = 0;
-  for (auto _ : state) {
-    if (++frame % 400 == 0) retarget();
-    nav.update(dt, dt);
   }
+  static constexpr float kDt = 1.0f / 40.0f;
+  void update() {
+    if (++frame % 400 == 0) retarget();
+    nav.update(kDt, kDt);
+  }
+};
+
+void BM_CrowdUpdate300Agents(benchmark::State& state) {
+  Log::Capture quiet;
+  CrowdScene scene;
+  if (!scene.ok) {
+    state.SkipWithError("navmesh build failed");
+    return;
+  }
+  for (auto _ : state) scene.update();
   int onMesh = 0;
-  for (auto* a : agents) onMesh += a->isOnNavMesh() ? 1 : 0;
+  for (auto* a : scene.agents) onMesh += a->isOnNavMesh() ? 1 : 0;
   state.counters["agentsOnMesh"] = onMesh;
 }
 BENCHMARK(BM_CrowdUpdate300Agents)->Unit(benchmark::kMicrosecond);
+
+// The engine's crowd frame beside DetourCrowd's own step of that very crowd in the same frame
+// (the same agents, requests and state, step for step); `ratio` is the whole frame over the
+// library's part, `bareUs` the library's part.
+void BM_CrowdUpdateVsBareDetourCrowd(benchmark::State& state) {
+  Log::Capture quiet;
+  CrowdScene scene;
+  if (!scene.ok) {
+    state.SkipWithError("navmesh build failed");
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  double engineSeconds = 0.0, bareSeconds = 0.0;
+  uint64_t engineAllocs = 0;
+  int frames = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    kr_bench::AllocationScope inEngine;
+    scene.update();
+    engineAllocs += inEngine.count();
+    const double frame = std::chrono::duration<double>(Clock::now() - t0).count();
+    engineSeconds += frame;
+    bareSeconds += scene.nav.crowdStepSeconds();
+    ++frames;
+    state.SetIterationTime(frame);
+  }
+  state.counters["bareUs"] = 1e6 * bareSeconds / frames;
+  state.counters["ratio"] = engineSeconds / bareSeconds;
+  state.counters["allocsPerFrame"] = static_cast<double>(engineAllocs) / frames;
+}
+BENCHMARK(BM_CrowdUpdateVsBareDetourCrowd)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -20,6 +20,8 @@ import json
 import os
 import sys
 
+import unit_art
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 DATA = os.path.join(ROOT, "assets", "Data")
@@ -55,6 +57,7 @@ COLOURS = {
     "Effect_Fire": [1.0, 0.45, 0.10], "Effect_Poison": [0.45, 0.85, 0.20],
     "Bullet_Seed": [0.10, 0.10, 0.10], "Bullet_Enemy": [0.60, 0.20, 0.80],
 }
+COLOURS.update(unit_art.COLOURS)
 # Unit body materials flash (_Add) and turn to stone (_Mixture).
 UNIT_FLOATS = {"_Add": 0, "_Mixture": 0}
 
@@ -294,6 +297,7 @@ def hero_weapons(row):
 def hero_template(row):
     model, family = row["model"], row["roleType"]
     mesh_name, parts = FAMILY_MESH[family]
+    parts = unit_art.hero_parts(family, model // 100 % 10, parts, part)
     weapons = hero_weapons(row)
     comp = dict(type="Role_XiGua" if family == 1006 else "Role")
     comp.update(unit_refs())
@@ -348,6 +352,7 @@ def enemy_weapons(row):
 def enemy_template(model, row):
     kind = row["type"]
     mesh_name, parts = enemy_mesh(model, kind)
+    parts = unit_art.enemy_parts(model, kind, parts, part)
     radius, height = (0.8, 2.4) if kind == 3 else (0.4, 1.2)
     weapons = enemy_weapons(row)
     cls = "Enemy"

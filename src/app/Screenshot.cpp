@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/MapScene.h"
+#include "app/Showcase.h"
 #include "compose/GameComponents.h"
 #include "engine/backend/egl/OffscreenView.h"
 #include "engine/core/Engine.h"
@@ -36,6 +37,7 @@ int runScreenshot(const ScreenshotOptions& options) {
   engine::Random::global().reseed(options.seed);
   view->attach(engine::RenderSystem::get());
   if (!loadMapScene(options.mapId)) return 1;
+  if (!options.showcase.empty() && !placeShowcase(options.showcase, options.mapId)) return 1;
   world.runFrames(options.frames < 1 ? 1 : options.frames);
   const auto image = view->read();
   if (!image.writePng(options.file)) return 1;

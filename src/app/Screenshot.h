@@ -11,6 +11,7 @@ struct ScreenshotOptions {
   int height = 1280;
   int mapId = 1;
   std::string window;
+  std::string showcase;  // units stood on the map for the picture (see Showcase.h)
   uint64_t seed = 0;
 };
 

@@ -62,6 +62,9 @@ int main(int argc, char** argv) {
       "--map", options.mapId,
       "Map to show (default 1) or, with --autoplay, to play (default: the profile's map)");
   cli.add_option("--window", shot.window, "Window to open before the screenshot");
+  cli.add_option("--showcase", shot.showcase,
+                 "Screenshot: stand units on the map (battle: a squad and a crowd; heroes: "
+                 "every hero stage)");
 
   bool checkData = false;
   std::string assetsDir;

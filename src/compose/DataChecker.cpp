@@ -1,5 +1,7 @@
 #include "compose/DataChecker.h"
 
+#include "engine/ui/UIContentCheck.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <ostream>
@@ -141,6 +143,7 @@ int DataChecker::run() {
   checkCodeData();
   checkCodeKeys();
   checkScenes();
+  checkUI();
   return static_cast<int>(problems_.size());
 }
 
@@ -740,6 +743,14 @@ void DataChecker::checkScenes() {
   sceneReports_ = scenes.reports();
 }
 
+void DataChecker::checkUI() {
+  const engine::UIContentReport ui = engine::CheckUIContent(root_);
+  for (const auto& p : ui.problems) problem("ui", p.file, "-", p.message);
+  checks_ += ui.checks;
+  uiReport_ = std::to_string(ui.templates) + " UI templates, " + std::to_string(ui.atlases) +
+              " sprite atlases, " + std::to_string(ui.sprites) + " sprites";
+}
+
 // --- output --------------------------------------------------------------------------------
 
 std::string DataChecker::summary() const {
@@ -758,6 +769,7 @@ std::string DataChecker::summary() const {
   out << "  character_level: " << levelTables << " role level tables, " << levelRows << " levels\n";
   out << "  tmpl_language: " << languageRows_ << " rows\n";
   for (const SceneReport& r : sceneReports_) out << "  scene " << r.text() << "\n";
+  if (!uiReport_.empty()) out << "  ui: " << uiReport_ << "\n";
   out << checks_ << " checks, " << problems_.size() << " problems\n";
   return out.str();
 }

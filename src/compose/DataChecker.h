@@ -50,6 +50,8 @@ class DataChecker {
   size_t languageRows() const { return languageRows_; }
   // One per map scene the DMap records name, in scene order.
   const std::vector<SceneReport>& sceneReports() const { return sceneReports_; }
+  // UI templates, sprite atlases and sprite files checked.
+  const std::string& uiReport() const { return uiReport_; }
 
   // Tables with record counts, language rows, number of checks and of problems.
   std::string summary() const;
@@ -73,6 +75,7 @@ class DataChecker {
   void checkCodeData();
   void checkCodeKeys();
   void checkScenes();
+  void checkUI();
 
   // Lookups that never log.
   const DataTable* table(const std::string& name) const;
@@ -105,6 +108,7 @@ class DataChecker {
 
   std::map<int, std::pair<int, int>> mapRows_;  // map id → its monsterList range
   std::vector<DataProblem> problems_;
+  std::string uiReport_;
   std::vector<SceneReport> sceneReports_;
   int checks_ = 0;
   bool ran_ = false;

@@ -1,5 +1,5 @@
-#include "engine/json/JsonText.h"
 #include "engine/assets/BuiltinComponents.h"
+#include "engine/json/JsonText.h"
 
 #include <map>
 #include <nlohmann/json.hpp>
@@ -22,6 +22,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
+#include "engine/ui/UIComponents.h"
 
 namespace engine {
 namespace {
@@ -156,6 +157,7 @@ bool setController(Component& comp, const nlohmann::json& j, FieldContext& ctx) 
 }
 
 void registerAll() {
+  RegisterUIComponents();
   auto add = [](const std::string& name, auto registerFn) {
     if (!ComponentRegistry::find(name)) registerFn();
   };

@@ -3,6 +3,7 @@
 #include <recastnavigation/DetourCrowd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -524,7 +525,8 @@ void NavSystem::update(float scaledDelta, float /*unscaledDelta*/) {
   dtCrowd* crowd = crowd_->crowd;
   if (!crowd) return;
 
-  for (NavMeshAgent* a : std::vector<NavMeshAgent*>(agents_)) {
+  scratch_.assign(agents_.begin(), agents_.end());  // kept buffer: no allocation per frame
+  for (NavMeshAgent* a : scratch_) {
     Rigidbody* rb = bodyOf(a);
     if (rb && rb->isKnockedBack()) {
       // Physics owns the object until it lands; the agent stands and keeps its goal.
@@ -551,12 +553,17 @@ void NavSystem::update(float scaledDelta, float /*unscaledDelta*/) {
   // New destinations, a few per frame; within a batch, agents nearer their goal pick slots
   // first so the inner ring fills from the front of the group.
   const int n = std::min<int>(maxRequestsPerFrame_, static_cast<int>(queue_.size()));
-  std::vector<NavMeshAgent*> batch(queue_.begin(), queue_.begin() + n);
+  std::vector<NavMeshAgent*>& batch = scratch_;
+  batch.assign(queue_.begin(), queue_.begin() + n);
   queue_.erase(queue_.begin(), queue_.begin() + n);
-  std::stable_sort(batch.begin(), batch.end(), [](NavMeshAgent* x, NavMeshAgent* y) {
-    return horizontalDistance(x->transform()->position(), x->destination_) <
+  // A stable insertion sort: a batch is a handful, and std::stable_sort would allocate.
+  auto farther = [](NavMeshAgent* x, NavMeshAgent* y) {
+    return horizontalDistance(x->transform()->position(), x->destination_) >
            horizontalDistance(y->transform()->position(), y->destination_);
-  });
+  };
+  for (size_t i = 1; i < batch.size(); ++i)
+    for (size_t j = i; j > 0 && farther(batch[j - 1], batch[j]); --j)
+      std::swap(batch[j - 1], batch[j]);
   for (NavMeshAgent* a : batch) startRequest(a);
 
   // Stop inside the stopping distance; walk back if pushed well out of it.
@@ -580,7 +587,12 @@ void NavSystem::update(float scaledDelta, float /*unscaledDelta*/) {
     }
   }
 
-  if (scaledDelta > 0) crowd->update(scaledDelta, nullptr);
+  if (scaledDelta > 0) {
+    const auto started = std::chrono::steady_clock::now();
+    crowd->update(scaledDelta, nullptr);
+    crowdStepSeconds_ =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  }
 
   // Held up on the way to a shared goal for a while: try trading slots.
   for (NavMeshAgent* a : agents_) {

@@ -48,6 +48,9 @@ class NavSystem : public EngineSystem {
   void setGoalShareTolerance(float meters);
   int agentCount() const { return static_cast<int>(agents_.size()); }
   int crowdCapacity() const;
+  // Seconds the last update spent inside DetourCrowd's own step, for profiling against the
+  // whole frame of the system.
+  double crowdStepSeconds() const { return crowdStepSeconds_; }
 
   void update(float scaledDelta, float unscaledDelta) override;
   void onSceneUnloading(Scene* scene) override;
@@ -83,12 +86,14 @@ class NavSystem : public EngineSystem {
   std::unique_ptr<NavMesh> mesh_;
   std::unique_ptr<Crowd> crowd_;
   std::vector<NavMeshAgent*> agents_;
+  std::vector<NavMeshAgent*> scratch_;  // copies of agents_ or a request batch, within update
   std::deque<NavMeshAgent*> queue_;
   std::vector<std::unique_ptr<GoalGroup>> groups_;
   int maxRequestsPerFrame_ = kDefaultMaxPathRequestsPerFrame;
   float goalTolerance_ = 0.5f;
   int nextGroupId_ = 1;
   const Scene* builtFrom_ = nullptr;
+  double crowdStepSeconds_ = 0.0;
 };
 
 }  // namespace engine

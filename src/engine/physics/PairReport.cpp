@@ -106,12 +106,14 @@ void PhysicsWorld::Impl::findPairs() {
             [](const Found& x, const Found& y) { return x.key < y.key; });
   // One pair of colliders has one manifold; should Bullet ever keep two, the first one's
   // points stand for both.
-  auto last = std::unique(found.begin(), found.end(), [](Found& x, const Found& y) {
-    if (x.key != y.key) return false;
-    x.minDistance = std::min(x.minDistance, y.minDistance);
-    return true;
-  });
-  found.erase(last, found.end());
+  size_t kept = 0;
+  for (size_t i = 0; i < found.size(); ++i) {
+    if (kept > 0 && found[kept - 1].key == found[i].key)
+      found[kept - 1].minDistance = std::min(found[kept - 1].minDistance, found[i].minDistance);
+    else
+      found[kept++] = found[i];
+  }
+  found.resize(kept);
 }
 
 // Walks the found pairs and the last step's pairs side by side, both sorted by key.

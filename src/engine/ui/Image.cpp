@@ -49,7 +49,7 @@ Vector2 rayExit(const Vector2& c, float angle, const Rect& r) {
 void Image::bindFields(FieldBinder& b) {
   Graphic::bindFields(b);
   b.custom("sprite", spriteSetter);
-  b.field("type", &Image::type);
+  b.field("imageType", &Image::type);  // "type" names the component itself
   b.field("fillMethod", &Image::fillMethod);
   b.field("fillOrigin", &Image::fillOrigin);
   b.field("fillClockwise", &Image::fillClockwise);

@@ -27,8 +27,8 @@ class Counter : public Component {
 
 // Seconds per component, printed in ns by the benchmark's own units.
 benchmark::Counter perComponent(int n) {
-  return benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate |
-                                   benchmark::Counter::kInvert);
+  return benchmark::Counter(
+      n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_FrameWithUpdatingComponents(benchmark::State& state) {

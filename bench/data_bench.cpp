@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
+
 #include <unistd.h>
+#include "engine/core/ProcessState.h"
 
 #include <filesystem>
 #include <memory>
@@ -30,12 +32,12 @@ void BM_LoadAllTables(benchmark::State& state) {
   }
   engine::Log::setEnabled(false);
   for (auto _ : state) {
-    BaseManageRegistry::resetAllForTests();
+    engine::ProcessState::reset();
     engine::Engine engine;
     GameTables::loadAll();
     benchmark::DoNotOptimize(DataManage::Manage());
     state.PauseTiming();
-    BaseManageRegistry::resetAllForTests();
+    engine::ProcessState::reset();
     state.ResumeTiming();
   }
   engine::Log::setEnabled(true);
@@ -51,19 +53,19 @@ void BM_ProfileSave(benchmark::State& state) {
   }
   engine::Log::setEnabled(false);
   {
-    BaseManageRegistry::resetAllForTests();
+    engine::ProcessState::reset();
     engine::Engine engine;
     engine::PlayerPrefs::UseStore(engine::PrefsStore::open(dir + "/prefs.sqlite3"));
-    UserData::resetForTests();
+    engine::ProcessState::reset();
     UserData* ud = UserData::Manage();
     int gold = 0;
     for (auto _ : state) {
       ud->gold(++gold);  // a change, so every save writes a new value
       ud->save();
     }
-    UserData::resetForTests();
+    engine::ProcessState::reset();
     engine::PlayerPrefs::Close();
-    BaseManageRegistry::resetAllForTests();
+    engine::ProcessState::reset();
   }
   engine::Log::setEnabled(true);
   std::filesystem::remove_all(dir);

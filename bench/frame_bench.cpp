@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "engine/core/ProcessState.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +21,7 @@ class BenchShot : public PoolItem {
 
 // One bullet's round trip through the pool once the pool is warm: take, then return.
 void BM_PoolTakeAndReturn(benchmark::State& state) {
-  BaseManageRegistry::resetAllForTests();
+  engine::ProcessState::reset();
   auto engine = std::make_unique<engine::Engine>();
   const int live = static_cast<int>(state.range(0));
   PoolItemLoader loader = [](const std::string& key) {
@@ -35,13 +37,13 @@ void BM_PoolTakeAndReturn(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * live);
   engine.reset();
-  BaseManageRegistry::resetAllForTests();
+  engine::ProcessState::reset();
 }
 BENCHMARK(BM_PoolTakeAndReturn)->Arg(1)->Arg(200);
 
 // The squad centre is raised every movement step to a handful of listeners.
 void BM_EventInvoke(benchmark::State& state) {
-  GameEvents::clearAllForTests();
+  engine::ProcessState::reset();
   float sink = 0;
   std::vector<engine::Subscription> subs;
   for (int i = 0; i < state.range(0); ++i)
@@ -52,7 +54,7 @@ void BM_EventInvoke(benchmark::State& state) {
     GameEvents::CenterPointPosition.Invoke(p);
     benchmark::DoNotOptimize(sink);
   }
-  GameEvents::clearAllForTests();
+  engine::ProcessState::reset();
 }
 BENCHMARK(BM_EventInvoke)->Arg(0)->Arg(4);
 

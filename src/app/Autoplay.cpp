@@ -22,6 +22,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/DataFolder.h"
 #include "frame/GameConfig.h"
@@ -170,7 +171,7 @@ std::vector<BattleReport> playBattles(const AutoplayOptions& options, double max
         reports.push_back(playOne(world, options.seed, maxGameSeconds));
     }
   }
-  BattleWorld::resetProcessState();
+  engine::ProcessState::reset();
   if (!fresh.empty()) std::filesystem::remove_all(fresh);
   return reports;
 }

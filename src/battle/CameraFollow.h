@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/ProcessState.h"
 #include "frame/Event.h"
 
 // Keeps the battle camera at a fixed offset from the squad's centre, and flies it to a point of
@@ -16,6 +17,9 @@ class CameraFollow : public engine::Component {
   // returns from a flight.
   using CenterRoleSource = std::function<std::optional<engine::Vector3>()>;
   static void setCenterRoleSource(CenterRoleSource source);
+  // Every file that uses this class registers the reset with engine::ProcessState.
+  static inline const bool kProcessReset =
+      engine::ProcessState::add(+[] { setCenterRoleSource({}); });
 
   static constexpr float MoveTime = 2.0f;      // seconds of a flight, either way
   static constexpr float ShowHoldTime = 1.0f;  // seconds the point of interest stays in view

@@ -2,6 +2,7 @@
 #include "engine/assets/FieldBinder.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/ProcessState.h"
 #include "frame/Event.h"
 
 // The battle's stick as an input component: pointer press, drag and release in screen pixels.
@@ -45,6 +46,8 @@ class JoyStick : public engine::Component {
 
   static void bindFields(engine::FieldBinder& b);
   static void resetForTests();
+  // Every file that uses this class registers the reset with engine::ProcessState.
+  static inline const bool kProcessReset = engine::ProcessState::add(&resetForTests);
 
  private:
   static inline bool _isActive = false;

@@ -7,10 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "frame/BaseManage.h"
-#include "frame/GameConfig.h"
 #include "frame/GameEvents.h"
-#include "frame/Res.h"
 #include "profile/UserData.h"
 
 namespace BattleWorld {
@@ -38,15 +35,6 @@ bool startGame(engine::Engine& world, int mapId, float screenWidth, float screen
   engine::GameObject::DontDestroyOnLoad(stickObject);
   stickObject->AddComponent<JoyStick>()->setScreenSize(screenWidth, screenHeight);
   return true;
-}
-
-void resetProcessState() {
-  BaseManageRegistry::resetAllForTests();
-  UserData::resetForTests();
-  JoyStick::resetForTests();
-  GameConfig::resetForTests();
-  GameEvents::clearAllForTests();
-  Res::resetForTests();
 }
 
 }  // namespace BattleWorld

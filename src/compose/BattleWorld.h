@@ -13,8 +13,4 @@ namespace BattleWorld {
 // load within the frames a load may take.
 bool startGame(engine::Engine& world, int mapId, float screenWidth, float screenHeight);
 
-// Forgets every process-wide game state (managers, flags, events, the profile in memory, the
-// joystick), so the next world starts from nothing.
-void resetProcessState();
-
 }  // namespace BattleWorld

@@ -1,20 +1,8 @@
 #pragma once
-#include <functional>
-#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
-
-// Test support: every BaseManage<T> that was used registers how to forget its instance, so a
-// test that starts a fresh engine can start from "no managers yet". The game never calls it.
-class BaseManageRegistry {
- public:
-  static void resetAllForTests();
-  static void add(void (*reset)());
-
- private:
-  static std::vector<void (*)()>& resets();
-};
+#include "engine/core/ProcessState.h"
 
 // One instance per manager type, created on first use as a component of the shared persistent
 // object "AllManage". Once destroyed, a manager is never created again in this run.
@@ -38,8 +26,9 @@ class BaseManage : public engine::Component {
 
   static bool IsDestroyed() { return isDestroy; }
 
-  // Forgets the instance and the destroyed mark (tests only; see BaseManageRegistry).
-  static void resetForTests() {
+  // Forgets the instance and the destroyed mark; registered with engine::ProcessState when
+  // the manager is first used, so a reset starts from "no managers yet".
+  static void reset() {
     _manage.reset();
     isDestroy = false;
   }
@@ -57,11 +46,8 @@ class BaseManage : public engine::Component {
 
  private:
   static void registerReset() {
-    static const bool registered = [] {
-      BaseManageRegistry::add(&BaseManage<T>::resetForTests);
-      return true;
-    }();
-    (void)registered;
+    [[maybe_unused]] static const bool registered =
+        engine::ProcessState::add(&BaseManage<T>::reset);
   }
 
   static inline engine::Ref<T> _manage;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/core/ProcessState.h"
 
 // Global state of the running game, its tuning values and the format strings of the
 // profile's keyed values. Flags are properties: `IsBattle()` reads, `IsBattle(v)` sets (and
@@ -74,6 +75,8 @@ class GameConfig {
 
   // Puts every flag and value back to its start value without raising events (tests only).
   static void resetForTests();
+  // Every file that uses this class registers the reset with engine::ProcessState.
+  static inline const bool kProcessReset = engine::ProcessState::add(&resetForTests);
 
  private:
   static inline bool _isBattle = false;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/ProcessState.h"
 #include "frame/Event.h"
 
 class Role;
@@ -39,4 +40,6 @@ class GameEvents {
 
   // Drops every subscriber of every event (tests start each case from a quiet bus).
   static void clearAllForTests();
+  // Every file that uses this class registers the reset with engine::ProcessState.
+  static inline const bool kProcessReset = engine::ProcessState::add(&clearAllForTests);
 };

@@ -7,6 +7,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/assets/GameObjectTemplate.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/ProcessState.h"
 #include "frame/TextFormat.h"
 
 // Where everything lives in the packaged resources: each kind of resource is found by filling
@@ -106,6 +107,8 @@ class Res {
 
   // Drops the kept folders (tests start each case from an empty cache).
   static void resetForTests();
+  // Every file that uses this class registers the reset with engine::ProcessState.
+  static inline const bool kProcessReset = engine::ProcessState::add(&resetForTests);
 
  private:
   static Template loadTemplate(std::string_view pattern, const std::string& name);

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/ProcessState.h"
 #include "frame/Event.h"
 #include "profile/UDData.h"
 
@@ -20,10 +21,10 @@ class UserData {
   // The stored profile as the game would read it, without changing anything stored.
   struct StoredProfile {
     enum class Status { Missing, Loaded, Unreadable, KeyRefused } status = Status::Missing;
-    UDData record;                       // Loaded: with every repair applied
-    std::vector<std::string> repairs;    // Loaded: one line per field that was changed
-    std::string stored;                  // the stored text
-    std::string error;                   // Unreadable, KeyRefused: why
+    UDData record;                     // Loaded: with every repair applied
+    std::vector<std::string> repairs;  // Loaded: one line per field that was changed
+    std::string stored;                // the stored text
+    std::string error;                 // Unreadable, KeyRefused: why
   };
   static StoredProfile readStored();
   // Empty when the key text is usable; otherwise the reason, for a clear start-up error.
@@ -32,6 +33,8 @@ class UserData {
   static UserData* Manage();
   // Forgets the profile in memory (tests, and the developer erase).
   static void resetForTests();
+  // Every file that uses this class registers the reset with engine::ProcessState.
+  static inline const bool kProcessReset = engine::ProcessState::add(&resetForTests);
   // The developer action: erases every stored preference and stops profile saving for the run.
   static void eraseAllStoredData();
   static bool savingStopped();

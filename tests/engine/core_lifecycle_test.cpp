@@ -11,6 +11,21 @@ using namespace engine;
 
 namespace {
 
+TEST(EngineCurrentTest, WithoutAnEngineThereIsNoHiddenOne) {
+  ASSERT_FALSE(Engine::hasCurrent());
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(Engine::current(), "no engine exists");
+  {
+    Engine outer;
+    {
+      Engine inner;
+      EXPECT_EQ(&Engine::current(), &inner);
+    }
+    EXPECT_EQ(&Engine::current(), &outer);
+  }
+  EXPECT_FALSE(Engine::hasCurrent());
+}
+
 std::vector<std::string>* g_events = nullptr;
 
 class Recorder : public Component {

@@ -112,3 +112,33 @@ TEST_F(NavBodyTest, KnockBackHandsTheUnitToPhysicsAndTheAgentWalksOnFromWhereItL
       << "stuck at " << agent->transform()->position().x << ", "
       << agent->transform()->position().z;
 }
+
+// Without steering (the agent disabled, or the mesh gone) the body is physics' again.
+TEST_F(NavBodyTest, AgentOffDutyLeavesTheBodyToPhysics) {
+  for (const bool clearMesh : {false, true}) {
+    SCOPED_TRACE(clearMesh ? "mesh cleared" : "agent disabled");
+    if (clearMesh) {
+      NavMeshBuildInput in;
+      NavBox box;
+      box.center = {0, -0.25f, 0};
+      box.halfExtents = {20, 0.25f, 20};
+      in.floorBoxes.push_back(box);
+      ASSERT_TRUE(engine.system<NavSystem>().Build(in));
+    }
+    NavMeshAgent* agent = unit({-10, 0, clearMesh ? 5.0f : 0.0f});
+    ASSERT_TRUE(agent->SetDestination({10, 0, 0}));
+    engine.runFrames(20, kFrame);
+    ASSERT_TRUE(body_->isSteered());
+    if (clearMesh)
+      engine.system<NavSystem>().Clear();
+    else
+      agent->setEnabled(false);
+    EXPECT_FALSE(body_->isSteered());
+    // No longer placed at its Transform every step: a push up carries it off the floor.
+    body_->AddForce(Vector3{0, 4, 0}, ForceMode::VelocityChange);
+    const float before = agent->transform()->position().y;
+    engine.runFrames(8, kFrame);
+    EXPECT_GT(agent->transform()->position().y, before + 0.5f);
+    EXPECT_FALSE(body_->isKnockedBack());
+  }
+}

@@ -37,10 +37,6 @@ class CameraFollowTest : public FrameTest {
     go->transform()->setPosition({3, 18, -28});
     camera = go->AddComponent<CameraFollow>();
   }
-  void TearDown() override {
-    CameraFollow::setCenterRoleSource(nullptr);
-    FrameTest::TearDown();
-  }
   Vector3 at() const { return camera->transform()->position(); }
 
   std::optional<Vector3> centre = Vector3(10, 0, 10);

@@ -71,7 +71,7 @@ TEST_F(WaitManagerTest, InterstitialsFollowTheIntervalAndTheClearSwitch) {
       {-2, 0, {}, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
   };
   for (const Case& c : cases) {
-    BaseManageRegistry::resetAllForTests();
+    engine::ProcessState::reset();
     GameConfig::IntervalNumberOfScreens = c.interval;
     GameConfig::AdClearSwitch = c.clearSwitch;
     gate.placements.clear();

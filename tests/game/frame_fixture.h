@@ -4,27 +4,24 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Random.h"
 #include "frame/BaseManage.h"
 #include "frame/GameConfig.h"
 #include "frame/GameEvents.h"
 
-// A fresh world per test: own engine, no managers yet, default config, a quiet event bus,
-// a seeded random generator.
+// A fresh world per test: own engine, the process-wide state at its start (no managers yet,
+// default config, a quiet event bus, no profile), a seeded random generator.
 class FrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    BaseManageRegistry::resetAllForTests();
-    GameConfig::resetForTests();
-    GameEvents::clearAllForTests();
+    engine::ProcessState::reset();
     engine::Random::InitState(12345);
     engine_ = std::make_unique<engine::Engine>();
   }
   void TearDown() override {
     engine_.reset();
-    GameEvents::clearAllForTests();
-    GameConfig::resetForTests();
-    BaseManageRegistry::resetAllForTests();
+    engine::ProcessState::reset();
   }
   engine::Engine& engine() { return *engine_; }
 

@@ -123,8 +123,6 @@ class LoadingTest : public FrameTest {
     registerGameComponents();
     engine::Resources::setRoot(KR_FIXTURES_DIR "/maps");
     engine::PlayerPrefs::UseStore(engine::PrefsStore::open(":memory:"));
-    UserData::resetForTests();
-    Res::resetForTests();
     files["Data/map_level"] = kMapTable;
     files["Data/character"] = R"({"dataArray": [{"id": 1001, "roleType": 1001}]})";
     DataManage::setLoader([this](const std::string& path) {
@@ -156,9 +154,7 @@ class LoadingTest : public FrameTest {
   }
   void TearDown() override {
     engine::SceneManager::setObjectsPerFrame(200);
-    UserData::resetForTests();
     DataManage::setLoader(nullptr);
-    Res::resetForTests();
     FrameTest::TearDown();
     engine::PlayerPrefs::Close();
     engine::Resources::setRoot(KR_ASSETS_DIR);

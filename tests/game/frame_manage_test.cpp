@@ -3,11 +3,18 @@
 #include <string>
 #include <vector>
 
+#include "battle/CameraFollow.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefsStore.h"
 #include "frame/BaseManage.h"
 #include "frame/GameConfig.h"
 #include "frame/GameEvents.h"
+#include "frame/Res.h"
 #include "frame_fixture.h"
+#include "profile/UserData.h"
 
 namespace {
 
@@ -74,6 +81,39 @@ TEST_F(ManageTest, DestroyingAllManageEndsEveryManager) {
   EXPECT_EQ(FirstManage::Manage(), nullptr);
   EXPECT_EQ(SecondManage::Manage(), nullptr);
   EXPECT_EQ(engine::GameObject::Find("AllManage"), nullptr);
+}
+
+TEST_F(ManageTest, OneResetPutsAllProcessWideStateBack) {
+  engine::PlayerPrefs::UseStore(engine::PrefsStore::open(":memory:"));
+  SecondManage* second = SecondManage::Manage();
+  engine::GameObject::Destroy(second);
+  engine().runFrames(1);
+  ASSERT_TRUE(SecondManage::IsDestroyed());
+  GameConfig::IsBattle(true);
+  GameConfig::AdCoolingTime = 1.0f;
+  int heard = 0;
+  auto sub = GameEvents::OnFuHuo.subscribe([&] { ++heard; });
+  Res::ResList_GO.resize(3);
+  UserData::eraseAllStoredData();
+  ASSERT_TRUE(UserData::savingStopped());
+  CameraFollow::setCenterRoleSource(
+      [] { return std::optional<engine::Vector3>(engine::Vector3(1)); });
+
+  engine::ProcessState::reset();
+
+  EXPECT_FALSE(SecondManage::IsDestroyed());
+  EXPECT_NE(SecondManage::Manage(), nullptr) << "managers start over";
+  EXPECT_FALSE(GameConfig::IsBattle());
+  EXPECT_FLOAT_EQ(GameConfig::AdCoolingTime, 300.0f);
+  GameEvents::OnFuHuo.Invoke();
+  EXPECT_EQ(heard, 0);
+  EXPECT_FALSE(sub.active());
+  EXPECT_TRUE(Res::ResList_GO.empty());
+  EXPECT_FALSE(UserData::savingStopped()) << "the profile starts over";
+  engine::Log::Capture capture;
+  engine::GameObject::Create("Main Camera")->AddComponent<CameraFollow>()->callBackCameraPos();
+  EXPECT_TRUE(capture.contains("no centre role")) << "the camera's source is cleared";
+  engine::PlayerPrefs::Close();
 }
 
 // --- GameConfig ------------------------------------------------------------------------

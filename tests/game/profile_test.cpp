@@ -32,7 +32,6 @@ class ProfileTest : public FrameTest {
   void SetUp() override {
     FrameTest::SetUp();
     engine::PlayerPrefs::UseStore(engine::PrefsStore::open(":memory:"));
-    UserData::resetForTests();
     files["Data/character"] =
         R"({"dataArray": [{"id": 1001, "roleType": 1001, "awakeLv": 1}, {"id": 1101, "awakeLv": 2}]})";
     files["Data/player_level"] = R"({"dataArray": [{"id": 1, "exp": 10}, {"id": 2, "exp": 20}]})";
@@ -44,7 +43,6 @@ class ProfileTest : public FrameTest {
     DataManage::Manage()->laodDataTable<DLevel>("Data/player_level", false);
   }
   void TearDown() override {
-    UserData::resetForTests();
     DataManage::setLoader(nullptr);
     FrameTest::TearDown();
     engine::PlayerPrefs::Close();

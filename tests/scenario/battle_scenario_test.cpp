@@ -22,6 +22,7 @@
 #include "data/Records.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/DataFolder.h"
 #include "frame/GameConfig.h"
@@ -63,14 +64,14 @@ class BattleScenario : public ::testing::TestWithParam<Case> {
       std::string text = DataManage::readTextUnder(KR_FIXTURES_DIR "/scenario", path);
       return text.empty() ? DataManage::readTextUnder(KR_ASSETS_DIR, path) : text;
     });
-    BattleWorld::resetProcessState();
+    engine::ProcessState::reset();
     registerGameComponents();
     engine::Random::InitState(2024);
     world_ = std::make_unique<engine::Engine>();
   }
   void TearDown() override {
     world_.reset();
-    BattleWorld::resetProcessState();
+    engine::ProcessState::reset();
     DataManage::setLoader({});
     engine::DataFolder::reset();
     std::filesystem::remove_all(folder_);

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <thread>
 
 #include "engine/core/Component.h"
@@ -42,9 +43,9 @@ Engine::~Engine() {
 
 Engine& Engine::current() {
   if (!g_current) {
-    // A process-wide default, so that code run outside a test fixture still has a world.
-    static Engine* fallback = new Engine();
-    return *fallback;
+    // No hidden world: state made in one would outlive every test and mix with the next.
+    Log::Error("Engine::current(): no engine exists; create an engine::Engine first");
+    std::abort();
   }
   return *g_current;
 }

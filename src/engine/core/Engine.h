@@ -47,6 +47,8 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
+  // The current engine; calling it with none is a programming error (logged, then abort).
+  // Code that may run without a world asks hasCurrent() first.
   static Engine& current();
   static bool hasCurrent();
 

@@ -133,7 +133,10 @@ bool NavSystem::resetCrowd(int capacity) {
   queue_.clear();
   for (NavMeshAgent* a : agents_) a->queued_ = false;
   crowd_->release();
-  if (!mesh_->isValid()) return false;
+  if (!mesh_->isValid()) {
+    releaseBodies();
+    return false;
+  }
 
   // The crowd's neighbour grid has cells of three times this, and a neighbour query takes the
   // first 32 agents of the cells it touches: small cells keep the nearest ones in a dense group.
@@ -142,6 +145,7 @@ bool NavSystem::resetCrowd(int capacity) {
   if (!crowd_->crowd || !crowd_->crowd->init(capacity, crowdCellRadius, mesh_->impl()->mesh)) {
     Log::Error("NavSystem: could not create a crowd for ", capacity, " agents");
     crowd_->release();
+    releaseBodies();
     return false;
   }
   crowd_->capacity = capacity;
@@ -194,6 +198,14 @@ void NavSystem::releaseBody(NavMeshAgent* agent) {
   agent->body_.reset();
   agent->componentsSeen_ = 0;
   agent->knockedBack_ = false;
+}
+
+// Without a crowd no agent steers: physics has every body.
+void NavSystem::releaseBodies() {
+  for (NavMeshAgent* a : agents_) {
+    if (Rigidbody* rb = a->body_.get()) rb->setSteered(false);
+    a->knockedBack_ = false;
+  }
 }
 
 // The body has landed: the agent takes over from there and walks on to its goal.

@@ -77,6 +77,7 @@ class NavSystem : public EngineSystem {
   void pushParams(NavMeshAgent* agent);
   Rigidbody* bodyOf(NavMeshAgent* agent);
   void releaseBody(NavMeshAgent* agent);
+  void releaseBodies();
   void resumeAfterKnockBack(NavMeshAgent* agent);
   bool resetCrowd(int capacity);
   float remainingDistance(const NavMeshAgent* agent) const;

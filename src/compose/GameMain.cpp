@@ -30,6 +30,11 @@ GameMain::WindowSteps& GameMain::windows() {
   return steps;
 }
 
+void GameMain::resetForTests() {
+  windows() = {};
+  MainCanvas.reset();
+}
+
 GameMain* GameMain::createStartScene() {
   engine::GameObject* root = engine::GameObject::Create("GameMain");
   engine::GameObject* canvas = engine::GameObject::Create("MainCanvas", root->transform());

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Subscription.h"
 #include "engine/routine/Routine.h"
 
@@ -37,6 +38,9 @@ class GameMain : public engine::Component {
     std::function<bool()> guideHoldsGame;      // the newbie guide keeps the game from pausing
   };
   static WindowSteps& windows();
+  // Forgets the window steps and the canvas (tests).
+  static void resetForTests();
+  static inline const bool kProcessReset = engine::ProcessState::add(&resetForTests);
 
   // Builds the start scene: the persistent root "GameMain" (this component and the language
   // table), "MainCanvas" with its canvas, the window parent as its child 0, and the inactive

@@ -3,13 +3,13 @@
 #include <chrono>
 #include <thread>
 
-#include "compose/BattleWorld.h"
 #include "compose/GameComponents.h"
 #include "compose/GameMain.h"
 #include "compose/Loading.h"
 #include "data/Records.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ProcessState.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/WallClock.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -34,14 +34,14 @@ class GameMainTest : public ::testing::Test {
   }
   void TearDown() override {
     endRun();
+    GameMain::resetForTests();  // the steps of a test hold its locals
     GameConfig::setCloudConfigHost("");
-    GameMain::windows() = {};
     engine::PlayerPrefs::Close();
   }
 
   // Starts the game and runs its first frame.
   GameMain* startRun() {
-    BattleWorld::resetProcessState();
+    engine::ProcessState::reset();
     ADManager::resetForTests();
     GameConfig::setCloudConfigHost(configHost);
     world = std::make_unique<engine::Engine>();
@@ -58,7 +58,7 @@ class GameMainTest : public ::testing::Test {
     if (!world) return;
     engine::Application::get().notifyQuit();
     world.reset();
-    BattleWorld::resetProcessState();
+    engine::ProcessState::reset();
     ADManager::resetForTests();
   }
   std::vector<std::string> countedIds() const {
@@ -124,6 +124,7 @@ TEST_F(GameMainTest, FirstAndLaterStartsCountTheLoginAndTheOfflineTime) {
 }
 
 TEST_F(GameMainTest, SavePointsAndTheBackKey) {
+  startRun();  // the map loads over the next frames
   std::vector<std::string> steps;
   bool stacked = true;
   GameMain::windows() = {
@@ -134,7 +135,6 @@ TEST_F(GameMainTest, SavePointsAndTheBackKey) {
       .showQuitDialog = [&] { steps.push_back("quit dialog"); },
       .guideHoldsGame = [] { return false; },
   };
-  startRun();
   world->runUntil(400, [&] { return !steps.empty(); });
   EXPECT_EQ(steps, std::vector<std::string>{"hub"});  // shown when the map has loaded
   steps.clear();

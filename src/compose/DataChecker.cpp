@@ -1,5 +1,6 @@
 #include "compose/DataChecker.h"
 
+#include "compose/UnitChecker.h"
 #include "engine/ui/UIContentCheck.h"
 
 #include <algorithm>
@@ -143,6 +144,7 @@ int DataChecker::run() {
   checkCodeData();
   checkCodeKeys();
   checkScenes();
+  checkUnits();
   checkUI();
   return static_cast<int>(problems_.size());
 }
@@ -743,6 +745,15 @@ void DataChecker::checkScenes() {
   sceneReports_ = scenes.reports();
 }
 
+void DataChecker::checkUnits() {
+  if (!data_) return;
+  UnitChecker units(root_, data_->tables());
+  units.run();
+  for (const UnitProblem& p : units.problems()) problem(p.table, p.id, p.field, p.message);
+  checks_ += units.checkCount();
+  unitSummary_ = units.summary();
+}
+
 void DataChecker::checkUI() {
   const engine::UIContentReport ui = engine::CheckUIContent(root_);
   for (const auto& p : ui.problems) problem("ui", p.file, "-", p.message);
@@ -769,6 +780,7 @@ std::string DataChecker::summary() const {
   out << "  character_level: " << levelTables << " role level tables, " << levelRows << " levels\n";
   out << "  tmpl_language: " << languageRows_ << " rows\n";
   for (const SceneReport& r : sceneReports_) out << "  scene " << r.text() << "\n";
+  if (!unitSummary_.empty()) out << "  " << unitSummary_ << "\n";
   if (!uiReport_.empty()) out << "  ui: " << uiReport_ << "\n";
   out << checks_ << " checks, " << problems_.size() << " problems\n";
   return out.str();

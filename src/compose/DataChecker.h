@@ -75,6 +75,7 @@ class DataChecker {
   void checkCodeData();
   void checkCodeKeys();
   void checkScenes();
+  void checkUnits();
   void checkUI();
 
   // Lookups that never log.
@@ -110,6 +111,7 @@ class DataChecker {
   std::vector<DataProblem> problems_;
   std::string uiReport_;
   std::vector<SceneReport> sceneReports_;
+  std::string unitSummary_;
   int checks_ = 0;
   bool ran_ = false;
   bool dataFolderMissing_ = false;

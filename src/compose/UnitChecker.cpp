@@ -1,0 +1,210 @@
+#include "compose/UnitChecker.h"
+
+#include <optional>
+#include <sstream>
+
+#include "actors/Bullet.h"
+#include "actors/EffectsItem.h"
+#include "actors/EffectsType.h"
+#include "actors/Enemy.h"
+#include "actors/Launcher.h"
+#include "actors/Role.h"
+#include "actors/Weapon.h"
+#include "compose/GameComponents.h"
+#include "data/DataManage.h"
+#include "data/Records.h"
+#include "engine/anim/Animator.h"
+#include "engine/assets/GameObjectTemplate.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "frame/Res.h"
+
+namespace {
+// Placed traps' actor models: their templates come with the trap units.
+bool isTrapActorModel(int model) {
+  return model >= 3040 && model <= 3048;
+}
+
+// Builds a template with every fault it logs turned into text; nullptr when it is missing.
+engine::GameObject* build(const std::string& path, std::vector<std::string>& faults) {
+  auto tmpl = engine::Resources::Load<engine::GameObjectTemplate>(path);
+  if (!tmpl) return nullptr;
+  engine::Log::Capture capture;
+  engine::GameObject* go = engine::Instantiate(tmpl);
+  for (const auto& line : capture.lines())
+    if (line.level >= engine::LogLevel::Warning) faults.push_back(line.text);
+  return go;
+}
+
+bool reports(const engine::Animator& animator, int aid) {
+  for (const auto& state : animator.controller()->states)
+    for (const auto& e : state.events)
+      if (e.function == "finishAction" && e.intParameter == aid) return true;
+  return false;
+}
+}  // namespace
+
+UnitChecker::UnitChecker(std::string assetsRoot, const std::map<std::string, DataTable>& tables)
+    : root_(std::move(assetsRoot)), tables_(tables) {}
+
+void UnitChecker::problem(std::string table, std::string id, std::string field,
+                          std::string message) {
+  problems_.push_back({std::move(table), std::move(id), std::move(field), std::move(message)});
+}
+
+int UnitChecker::run() {
+  std::optional<engine::Engine> ownEngine;
+  if (!engine::Engine::hasCurrent()) ownEngine.emplace();
+  registerGameComponents();
+  const std::string previousRoot = engine::Resources::root();
+  engine::Resources::setRoot(root_);
+  checkHeroes();
+  checkEnemies();
+  checkEffects();
+  engine::Resources::setRoot(previousRoot);
+  return static_cast<int>(problems_.size());
+}
+
+bool UnitChecker::checkUnit(Actor* unit, const std::string& path) {
+  ++checks_;
+  if (!unit) {
+    problem(path, "-", "components", "no unit component");
+    return false;
+  }
+  if (!unit->mainWeapon) problem(path, "-", "mainWeapon", "no weapon");
+  if (!unit->_animator || !unit->_animator->controller()) {
+    problem(path, "-", "_animator", "no animator with a controller");
+  } else {
+    if (!reports(*unit->_animator, 11))
+      problem(path, "-", "_animator", "no clip reports the end of an attack (finishAction 11)");
+    if (!reports(*unit->_animator, 2))
+      problem(path, "-", "_animator", "no clip reports the death (finishAction 2)");
+  }
+  if (!unit->_actionEvent) problem(path, "-", "_actionEvent", "no action relay for the clips");
+  return true;
+}
+
+void UnitChecker::checkWeapons(engine::GameObject* unit, const std::string& path) {
+  for (Launcher* launcher : unit->GetComponentsInChildren<Launcher>(true)) {
+    ++checks_;
+    if (launcher->bullets.empty())
+      problem(path, launcher->gameObject()->name(), "bullets", "empty");
+    for (const std::string& name : launcher->bullets) checkBullet(name, path);
+  }
+}
+
+void UnitChecker::checkBullet(const std::string& name, const std::string& from) {
+  if (!bulletsSeen_.insert(name).second) return;
+  ++checks_;
+  const std::string path = Res::path(Res::BulletPath, name);
+  std::vector<std::string> faults;
+  engine::GameObject* go = build(path, faults);
+  if (!go) {
+    problem(from, "-", "bullets", "bullet template " + path + " is missing");
+    return;
+  }
+  for (const std::string& f : faults) problem(path, "-", "template", f);
+  Bullet* bullet = go->GetComponent<Bullet>();
+  if (!bullet) {
+    problem(path, "-", "components", "no Bullet component");
+  } else {
+    if (bullet->harmType == BulletHarmType::Effect && bullet->effectsType == EffectsType::None)
+      problem(path, "-", "effectsType", "an Effect bullet names no effect");
+    if (!bullet->_colliderGO) problem(path, "-", "_colliderGO", "no flight collider");
+    if (bullet->splitLauncher)
+      for (const std::string& frag : bullet->splitLauncher->bullets) checkBullet(frag, path);
+  }
+  engine::GameObject::DestroyImmediate(go);
+}
+
+void UnitChecker::checkHeroes() {
+  auto table = tables_.find("DCharacter");
+  if (table == tables_.end()) return;
+  std::set<int> models;
+  for (DCharacter* row : table->second.records<DCharacter>()) {
+    ++checks_;
+    const std::string path = Res::path(Res::RolePath, std::to_string(row->model));
+    std::vector<std::string> faults;
+    engine::GameObject* go = build(path, faults);
+    if (!go) {
+      problem("DCharacter", std::to_string(row->id), "model", "template " + path + " is missing");
+      continue;
+    }
+    for (const std::string& f : faults) problem(path, "-", "template", f);
+    Role* role = go->GetComponent<Role>();
+    if (checkUnit(role, path)) {
+      if (!role->lifeImage) problem(path, "-", "lifeImage", "no life bar");
+      // A unit of the record inits from the template (the level values need the profile).
+      DCharacter record = *row;
+      static_cast<Actor*>(role)->init(&record, 1.0f);
+      ++checks_;
+      if (role->life() != record.life)
+        problem(path, "-", "init", "life after init is not the record's");
+    }
+    checkWeapons(go, path);
+    if (models.insert(row->model).second) ++heroes_;
+    engine::GameObject::DestroyImmediate(go);
+  }
+}
+
+void UnitChecker::checkEnemies() {
+  auto table = tables_.find("DEmeny");
+  if (table == tables_.end()) return;
+  std::set<int> models;
+  for (DEmeny* row : table->second.records<DEmeny>()) {
+    if (isTrapActorModel(row->model)) {
+      trapActorModels_.insert(row->model);
+      continue;
+    }
+    if (!models.insert(row->model).second) continue;
+    ++checks_;
+    const std::string path = Res::path(Res::EnemyPath, std::to_string(row->model));
+    std::vector<std::string> faults;
+    engine::GameObject* go = build(path, faults);
+    if (!go) {
+      problem("DEmeny", std::to_string(row->id), "model", "template " + path + " is missing");
+      continue;
+    }
+    for (const std::string& f : faults) problem(path, "-", "template", f);
+    Enemy* enemy = go->GetComponent<Enemy>();
+    if (checkUnit(enemy, path)) {
+      DEmeny record = *row;
+      enemy->init(&record);
+      ++checks_;
+      if (enemy->life() != record.life)
+        problem(path, "-", "init", "life after init is not the record's");
+    }
+    checkWeapons(go, path);
+    ++enemies_;
+    engine::GameObject::DestroyImmediate(go);
+  }
+}
+
+void UnitChecker::checkEffects() {
+  for (EffectsType kind : allEffectsTypes()) {
+    ++checks_;
+    const std::string name = effectsTypeName(kind);
+    const std::string path = Res::path(Res::EffectsPath, name);
+    std::vector<std::string> faults;
+    engine::GameObject* go = build(path, faults);
+    if (!go) {
+      problem("EffectsType", name, "template", "template " + path + " is missing");
+      continue;
+    }
+    for (const std::string& f : faults) problem(path, "-", "template", f);
+    if (!go->GetComponent<EffectsItem>()) problem(path, "-", "components", "no EffectsItem");
+    ++effects_;
+    engine::GameObject::DestroyImmediate(go);
+  }
+}
+
+std::string UnitChecker::summary() const {
+  std::ostringstream out;
+  out << "units: " << heroes_ << " hero, " << enemies_ << " enemy, " << bulletsSeen_.size()
+      << " bullet, " << effects_ << " effect templates";
+  if (!trapActorModels_.empty())
+    out << "; " << trapActorModels_.size() << " trap actor models come with the trap units";
+  return out.str();
+}

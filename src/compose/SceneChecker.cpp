@@ -1,5 +1,6 @@
 #include "compose/SceneChecker.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -143,11 +144,18 @@ std::vector<SceneChecker::MapPoints> SceneChecker::pointsOf(int sceneNumber) con
     if (rows != tables_.end()) {
       const ListContext listCtx{"DMap", m->id, "monsterList"};
       const engine::Vector2 range = ListField::range(m->monsterList, listCtx, ',');
-      for (int id = static_cast<int>(range.x); id <= static_cast<int>(range.y) && id > 0; ++id) {
-        auto* row = dynamic_cast<const DERefresh*>(rows->second.find(id));
-        if (row && ListField::parsePoint(row->point, p))
-          mp.points.push_back({"DERefresh", id, "point", p});
-      }
+      // Deliberate: the rows of the range are found among the table's records, in id order, not
+      // by walking every id of the range (a range of two billion ids is reported elsewhere).
+      const int from = std::max(1, static_cast<int>(range.x));
+      const int to = static_cast<int>(range.y);
+      std::vector<const DERefresh*> inRange;
+      for (const DERefresh* row : rows->second.records<DERefresh>())
+        if (row->id >= from && row->id <= to) inRange.push_back(row);
+      std::sort(inRange.begin(), inRange.end(),
+                [](const DERefresh* a, const DERefresh* b) { return a->id < b->id; });
+      for (const DERefresh* row : inRange)
+        if (ListField::parsePoint(row->point, p))
+          mp.points.push_back({"DERefresh", row->id, "point", p});
     }
     out.push_back(std::move(mp));
   }

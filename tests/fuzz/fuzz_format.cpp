@@ -2,7 +2,7 @@
 // byte; the arguments are a fixed mix of every kind, some taken from the rest of the input.
 #include <cstring>
 
-#include "data/TextFormat.h"
+#include "frame/TextFormat.h"
 #include "fuzz_world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <sys/wait.h>
 #include <chrono>
@@ -34,7 +35,7 @@ class DevCommands : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = std::filesystem::temp_directory_path() /
-          ("kr_dev_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+          ("kr_dev_" + std::to_string(::getpid()) + "_" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
   }

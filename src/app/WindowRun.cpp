@@ -5,6 +5,8 @@
 
 #include "app/MapScene.h"
 #include "compose/GameComponents.h"
+#include "compose/GameMain.h"
+#include "compose/PlatformServices.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/audio/MixerAudio.h"
 #include "engine/backend/gl/GlRenderer.h"
@@ -65,7 +67,6 @@ int runWindow(const Options& options) {
   {
     engine::Engine world;
     engine::Random::global().reseed(options.seed);
-    engine::Application::setTargetFrameRate(40);
     std::string audioWhy;
     if (auto mixer = engine::audio::MixerAudio::open(&audioWhy))
       engine::AudioSystem::get().setBackend(std::move(mixer));
@@ -73,8 +74,14 @@ int runWindow(const Options& options) {
       engine::Log::Warning("no sound device (", audioWhy, "); playing silent");
     auto& render = engine::RenderSystem::get();
     render.setBackend(std::make_unique<WindowBackend>(*window, renderer));
-    auto onBack = engine::Application::backPressed().subscribe([] { engine::Application::Quit(); });
-    if (!loadMapScene(options.mapId)) return 1;
+    PlatformServices::install(false);
+    // The game itself: its entry fixes the frame rate, answers the back key and the lifecycle,
+    // and loads the player's map. --map shows a bare map scene instead.
+    if (options.mapGiven) {
+      if (!loadMapScene(options.mapId)) return 1;
+    } else {
+      GameMain::createStartScene();
+    }
     PointerInput input;
     world.runRealtime([&] {
       window->pumpEvents(input);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/DevPanel.h"
 #include "app/MapScene.h"
 #include "compose/GameComponents.h"
 #include "compose/GameMain.h"
@@ -10,6 +11,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/audio/MixerAudio.h"
 #include "engine/backend/gl/GlRenderer.h"
+#include "engine/backend/overlay/DevOverlay.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -41,12 +43,18 @@ class WindowBackend : public engine::RenderBackend {
   engine::gl::GlRenderer& renderer_;
 };
 
-// The mouse is the touch screen: its one pointer goes to the UI's event system.
+// The mouse is the touch screen: its one pointer goes to the UI's event system, unless the
+// developer overlay (F1) takes it.
 class PointerInput : public engine::sdl::InputSink {
  public:
+  explicit PointerInput(engine::overlay::DevOverlay& overlay) : overlay_(overlay) {}
+  bool rawEvent(const SDL_Event& e) override { return overlay_.handleEvent(e); }
   void pointerDown(engine::Vector2 p) override { engine::UISystem::get().pointerDown(p); }
   void pointerMove(engine::Vector2 p) override { engine::UISystem::get().pointerMove(p); }
   void pointerUp(engine::Vector2 p) override { engine::UISystem::get().pointerUp(p); }
+
+ private:
+  engine::overlay::DevOverlay& overlay_;
 };
 
 }  // namespace
@@ -82,7 +90,9 @@ int runWindow(const Options& options) {
     } else {
       GameMain::createStartScene();
     }
-    PointerInput input;
+    engine::overlay::DevOverlay overlay(window->handle(), window->glContext(), makeDevPanel());
+    renderer.addOverlay([&overlay](int, int) { overlay.draw(); });
+    PointerInput input(overlay);
     world.runRealtime([&] {
       window->pumpEvents(input);
       return false;

@@ -73,5 +73,4 @@ class GameMain : public engine::Component {
 
   std::vector<engine::Subscription> subscriptions_;
   engine::Coroutine configDownload_;
-  bool saved_ = false;
 };

@@ -5,9 +5,12 @@
 #include <cstdio>
 
 #include "compose/GameComponents.h"
+#include "compose/GameMain.h"
+#include "compose/PlatformServices.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Application.h"
 
 namespace app {
 
@@ -20,7 +23,11 @@ int run(const Options& options) {
   registerGameComponents();
   engine::Engine world;
   engine::Random::global().reseed(options.seed);
+  PlatformServices::install(true);
+  GameMain::createStartScene();
   world.runFrames(options.frames);
+  // The end of the run, as a closed window or an ended process would signal it.
+  engine::Application::get().notifyQuit();
   std::printf("kettlerun: ran %lld frames headless, %.2f s of game time, %zu objects\n",
               static_cast<long long>(world.frameCount()), world.time(), world.objectCount());
   return 0;

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/anim/Animator.h"
 #include "engine/assets/GameObjectTemplate.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/TextAsset.h"
@@ -16,6 +17,13 @@
 
 namespace app {
 namespace {
+
+// Puts the unit's model into an animation state, part way through.
+void pose(engine::GameObject* unit, const char* state, float normalizedTime) {
+  if (!unit) return;
+  if (auto* anim = unit->GetComponentInChildren<engine::Animator>())
+    anim->Play(state, normalizedTime);
+}
 
 engine::GameObject* place(const std::string& path, engine::Vector3 at, float yaw) {
   auto t = engine::Resources::Load<engine::GameObjectTemplate>(path);
@@ -69,15 +77,21 @@ bool placeShowcase(const std::string& name, int sceneNumber) {
     for (int i = 0; i < 8; ++i) {
       const float a = i * 0.785f;
       const float r = i == 0 ? 0.0f : 1.6f;
-      const engine::Vector3 at{c.x + r * std::sin(a), 0, c.z - 1.5f + r * std::cos(a)};
-      place("Role/Role_" + std::to_string(1001 + i + 100 * (i % 3)), at, 0);
+      const engine::Vector3 at{c.x + r * std::sin(a), 0, c.z - 4.0f + r * std::cos(a)};
+      pose(place("Role/Role_" + std::to_string(1001 + i + 100 * (i % 3)), at, 0), "attack",
+           0.15f * i);
     }
-    const int enemies[] = {3001, 3002, 3003, 3005, 3006, 3007, 3008, 3009, 3010, 3011, 3012};
+    const int enemies[] = {3001, 3002, 3003, 3005, 3006, 3017, 3008, 3009, 3010, 3011, 3012};
     for (int i = 0; i < 44; ++i) {
       const float a = i * 2.399f;  // golden angle: an even crowd
       const float r = 4.5f + 5.0f * std::sqrt((i % 11) / 11.0f + 0.05f);
       const engine::Vector3 at{c.x + r * std::sin(a), 0, c.z + 2.0f + r * std::cos(a) * 0.8f};
-      place("Enemy/Enemy_" + std::to_string(enemies[i % 11]), at, yawTowards(at, c));
+      engine::GameObject* e =
+          place("Enemy/Enemy_" + std::to_string(enemies[i % 11]), at, yawTowards(at, c));
+      if (i % 9 == 4)
+        pose(e, "die", 0.5f);
+      else
+        pose(e, "run", 0.1f * i);
     }
     place("Enemy/Enemy_3014", {c.x + 1.0f, 0, c.z + 10.0f}, 180);
     return true;

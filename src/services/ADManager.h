@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/ProcessState.h"
 #include "frame/AdvertisingGate.h"
 #include "services/AdMediation.h"
 
@@ -19,6 +20,7 @@ class ADManager : public IAdvertisingGate {
   static ADManager* Manage();
   // Forgets the instance and its services (tests only).
   static void resetForTests();
+  static inline const bool kProcessReset = engine::ProcessState::add(&resetForTests);
 
   // The services behind the gate. Until set, nothing is ever ready and no consent is given,
   // so every request is answered "False".

@@ -2,6 +2,7 @@
 
 #include "data/Localization.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/WallClock.h"
 
 namespace {
@@ -15,6 +16,13 @@ std::string localized(const char* key) {
 
 void NotificationManage::useService(std::unique_ptr<INotificationService> service) {
   service_ = std::move(service);
+}
+
+void NotificationManage::Awake() {
+  subscriptions_.push_back(engine::Application::pauseChanged().subscribe(
+      this, [this](bool paused) { OnApplicationPause(paused); }));
+  subscriptions_.push_back(engine::Application::focusChanged().subscribe(
+      this, [this](bool focused) { OnApplicationFocus(focused); }));
 }
 
 void NotificationManage::Update() {

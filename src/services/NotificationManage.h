@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Subscription.h"
 #include "frame/BaseManage.h"
 #include "services/NotificationService.h"
 
@@ -11,6 +12,8 @@
 // coming back withdraws them.
 class NotificationManage : public BaseManage<NotificationManage> {
  public:
+  // Follows the application's pause and focus signals from its creation on.
+  void Awake() override;
   void Update() override;
 
   // Without a service, hand-overs are only logged.
@@ -42,4 +45,5 @@ class NotificationManage : public BaseManage<NotificationManage> {
   std::vector<NotificationMessage> nMessages;
   bool _added = false;
   std::unique_ptr<INotificationService> service_;
+  std::vector<engine::Subscription> subscriptions_;
 };

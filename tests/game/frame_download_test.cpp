@@ -1,10 +1,5 @@
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -13,64 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "frame/DownloadJson.h"
 #include "frame_fixture.h"
+#include "local_http_server.h"
 
 namespace {
-
-// Answers every connection with one fixed HTTP response until it is destroyed.
-class FixedServer {
- public:
-  explicit FixedServer(std::string body, int status = 200) {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    int yes = 1;
-    setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd_, 8) != 0)
-      ADD_FAILURE() << "cannot listen on 127.0.0.1";
-    socklen_t len = sizeof addr;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-    response_ = "HTTP/1.1 " + std::to_string(status) +
-                " X\r\nContent-Length: " + std::to_string(body.size()) +
-                "\r\nConnection: close\r\n\r\n" + body;
-    thread_ = std::thread([this] { serve(); });
-  }
-  ~FixedServer() {
-    stop_ = true;
-    thread_.join();
-    close(fd_);
-  }
-  std::string url() const {
-    return "http://127.0.0.1:" + std::to_string(port_) + "/Kettlerun/KRConfig.json";
-  }
-
- private:
-  void serve() {
-    while (!stop_) {
-      pollfd p{fd_, POLLIN, 0};
-      if (poll(&p, 1, 20) <= 0) continue;
-      int c = accept(fd_, nullptr, nullptr);
-      if (c < 0) continue;
-      // Read the request head before answering so the client never sees a reset.
-      std::string head;
-      char buf[1024];
-      while (head.find("\r\n\r\n") == std::string::npos) {
-        ssize_t n = recv(c, buf, sizeof buf, 0);
-        if (n <= 0) break;
-        head.append(buf, static_cast<size_t>(n));
-      }
-      (void)!send(c, response_.data(), response_.size(), MSG_NOSIGNAL);
-      close(c);
-    }
-  }
-
-  int fd_ = -1;
-  int port_ = 0;
-  std::string response_;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
 
 class Host : public engine::Component {};
 
@@ -91,7 +31,8 @@ TEST_F(DownloadTest, CallsBackOnlyWithAReadableDocument) {
       {R"({"advertisingthreshold": 3})", 500, false},
   };
   for (const Case& c : cases) {
-    FixedServer server(c.body, c.status);
+    LocalHttpServer server(LocalHttpServer::Mode::Fixed, c.body, c.status, 0);
+    server.start();
     auto* host = engine::GameObject::Create("host")->AddComponent<Host>();
     bool called = false;
     CConfigData got;

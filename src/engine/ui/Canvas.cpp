@@ -187,10 +187,8 @@ void Canvas::visit(RectTransform* rt, Visit& parent) {
     here.clip = here.clipped ? intersect(here.clip, own) : own;
     here.clipped = true;
   }
-  for (Transform* child : rt->transform()->children()) {
-    if (!child->gameObject()->activeSelf()) continue;
-    if (auto* crt = child->GetComponent<RectTransform>()) visit(crt, here);
-  }
+  for (RectTransform* crt : rt->childRects())
+    if (crt && crt->gameObject()->activeSelf()) visit(crt, here);
 }
 
 void Canvas::emit(DrawList& out) {

@@ -184,8 +184,9 @@ void Image::filled(UIMesh& mesh, const Rect& r, uint32_t color) const {
   // (negative angles) or counter-clockwise.
   Vector2 centre;
   float start = 0, sweep = 2 * kPi;
-  const float cx = r.x + r.width * 0.5f, cy = r.y + r.height * 0.5f;
-  const float x0 = r.x, x1 = r.x + r.width, y0 = r.y, y1 = r.y + r.height;
+  // In the unit square, so the wedge's angles are the picture's, whatever the aspect.
+  const Rect unit{0, 0, 1, 1};
+  const float cx = 0.5f, cy = 0.5f, x0 = 0, x1 = 1, y0 = 0, y1 = 1;
   const int o = ((fillOrigin % 4) + 4) % 4;
   if (fillMethod == FillMethod::Radial360) {
     centre = {cx, cy};
@@ -209,8 +210,8 @@ void Image::filled(UIMesh& mesh, const Rect& r, uint32_t color) const {
   const float total = sweep * fillAmount_;
   // The wedge's outline: where it starts and ends on the boundary and every corner between,
   // in sweep order. The boundary between corners is straight, so this is exact.
-  std::vector<std::pair<float, Vector2>> points{{0.0f, rayExit(centre, start, r)},
-                                                {total, rayExit(centre, start + dir * total, r)}};
+  std::vector<std::pair<float, Vector2>> points{
+      {0.0f, rayExit(centre, start, unit)}, {total, rayExit(centre, start + dir * total, unit)}};
   for (const Vector2& corner :
        {Vector2{x0, y0}, Vector2{x1, y0}, Vector2{x1, y1}, Vector2{x0, y1}}) {
     const Vector2 d = corner - centre;
@@ -222,9 +223,12 @@ void Image::filled(UIMesh& mesh, const Rect& r, uint32_t color) const {
   }
   std::sort(points.begin(), points.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
+  auto toRect = [&](const Vector2& u) {
+    return Vector2{r.x + u.x * r.width, r.y + u.y * r.height};
+  };
   std::vector<UIVertex> fan;
-  fan.push_back(UIVertex{centre, uvAt(centre), color});
-  for (const auto& [t, p] : points) fan.push_back(UIVertex{p, uvAt(p), color});
+  fan.push_back(UIVertex{toRect(centre), uvAt(toRect(centre)), color});
+  for (const auto& [t, p] : points) fan.push_back(UIVertex{toRect(p), uvAt(toRect(p)), color});
   mesh.addFan(fan);
 }
 

@@ -44,10 +44,8 @@ FieldBinder::Setter paddingSetter() {
 
 // Sizes bottom-up.
 void calculateTree(RectTransform* rt) {
-  for (Transform* child : rt->transform()->children()) {
-    if (!child->gameObject()->activeSelf()) continue;
-    if (auto* crt = child->GetComponent<RectTransform>()) calculateTree(crt);
-  }
+  for (RectTransform* crt : rt->childRects())
+    if (crt && crt->gameObject()->activeSelf()) calculateTree(crt);
   for (int axis = 0; axis < 2; ++axis) {
     float min = 0, pref = 0, flex = 0;
     if (rt->layoutGroup && rt->layoutGroup->isActiveAndEnabled()) {
@@ -92,10 +90,8 @@ void setTree(RectTransform* rt) {
     rt->layoutGroup->setLayout(rt, 0);
     rt->layoutGroup->setLayout(rt, 1);
   }
-  for (Transform* child : rt->transform()->children()) {
-    if (!child->gameObject()->activeSelf()) continue;
-    if (auto* crt = child->GetComponent<RectTransform>()) setTree(crt);
-  }
+  for (RectTransform* crt : rt->childRects())
+    if (crt && crt->gameObject()->activeSelf()) setTree(crt);
 }
 
 }  // namespace
@@ -131,10 +127,8 @@ void LayoutGroup::bindFields(FieldBinder& b) {
 
 void LayoutGroup::children(RectTransform* self, std::vector<RectTransform*>& out) {
   out.clear();
-  for (Transform* child : self->transform()->children()) {
-    auto* crt = child->GetComponent<RectTransform>();
+  for (RectTransform* crt : self->childRects())
     if (crt && takesPart(crt)) out.push_back(crt);
-  }
 }
 
 float LayoutGroup::startOffset(RectTransform* self, int axis, float required) const {

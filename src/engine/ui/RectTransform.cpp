@@ -12,6 +12,14 @@ RectTransform* RectTransform::Of(GameObject* object) {
   return object->AddComponent<RectTransform>();
 }
 
+// A rectangle nobody placed yet (a template gave no anchoredPosition) reads its Transform's
+// local position as the anchored position, so an element anchored to a corner starts there.
+void RectTransform::Awake() {
+  if (referenceKnown_) return;
+  const Vector3 p = transform()->localPosition();
+  setAnchoredPosition({p.x, p.y});
+}
+
 void RectTransform::OnDestroy() {
   graphic = nullptr;
   canvas = nullptr;
@@ -59,7 +67,40 @@ void RectTransform::bindFields(FieldBinder& b) {
 
 RectTransform* RectTransform::parentRect() const {
   Transform* p = transform()->parent();
-  return p ? p->GetComponent<RectTransform>() : nullptr;
+  if (!p) return nullptr;
+  if (p == parentCacheFor_) {
+    if (RectTransform* cached = parentCache_.get()) return cached;
+  }
+  parentCacheFor_ = p;
+  parentCache_ = p->GetComponent<RectTransform>();
+  return parentCache_.get();
+}
+
+const std::vector<RectTransform*>& RectTransform::childRects() {
+  const auto& kids = transform()->children();
+  bool rebuild = kids != childTransforms_;
+  if (!rebuild) {
+    for (size_t i = 0; i < kids.size(); ++i) {
+      RectTransform* rt = childRefs_[i].get();
+      // A child that lost its rectangle, or one without a rectangle that may have got one.
+      if (!rt) rt = kids[i]->GetComponent<RectTransform>();
+      if (rt != childRects_[i]) {
+        rebuild = true;
+        break;
+      }
+    }
+  }
+  if (rebuild) {
+    childTransforms_ = kids;
+    childRefs_.clear();
+    childRects_.clear();
+    for (Transform* t : kids) {
+      RectTransform* rt = t->GetComponent<RectTransform>();
+      childRefs_.emplace_back(rt);
+      childRects_.push_back(rt);
+    }
+  }
+  return childRects_;
 }
 
 Vector2 RectTransform::parentSize() const {

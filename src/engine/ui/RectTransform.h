@@ -29,6 +29,7 @@ class RectTransform : public Component {
   enum class Axis { Horizontal = 0, Vertical = 1 };
 
   const char* typeName() const override { return "RectTransform"; }
+  void Awake() override;
   void OnDestroy() override;
 
   static RectTransform* Of(GameObject* object);
@@ -65,6 +66,9 @@ class RectTransform : public Component {
   void GetLocalCorners(Vector3 out[4]) const;
 
   RectTransform* parentRect() const;
+  // The RectTransforms of the children, in child order (null for a child without one);
+  // cached, so layout and drawing passes do not search components every frame.
+  const std::vector<RectTransform*>& childRects();
 
   // Where the parent's rectangle puts this one's anchor reference point, relative to the
   // parent's pivot. Layout keeps the local position in step when the parent changes size.
@@ -130,6 +134,11 @@ class RectTransform : public Component {
   bool isRoot_ = false;
   Vector2 rootSize_{0.0f};
   ScreenMap screenMap_;
+  mutable Ref<RectTransform> parentCache_;
+  mutable Transform* parentCacheFor_ = nullptr;
+  std::vector<Transform*> childTransforms_;
+  std::vector<Ref<RectTransform>> childRefs_;
+  std::vector<RectTransform*> childRects_;
 };
 
 // Screen point <-> rectangle point conversions (the joystick and the edge pointers use them).

@@ -118,10 +118,17 @@ float Text::preferredWidth() {
 }
 
 float Text::preferredHeight() {
-  TextSettings s = settings({rectTransform()->rect().width, 0.0f});
-  s.verticalOverflow = VerticalWrapMode::Overflow;
-  s.bestFit = false;
-  return LayoutText(text_, s).height;
+  const float width = rectTransform()->rect().width;
+  const std::string key = keyOf(text_, getFont()->id(), fontSize, lineSpacing, supportRichText,
+                                horizontalOverflow, width);
+  if (key != prefHeightKey_) {
+    TextSettings s = settings({width, 0.0f});
+    s.verticalOverflow = VerticalWrapMode::Overflow;
+    s.bestFit = false;
+    prefHeight_ = LayoutText(text_, s).height;
+    prefHeightKey_ = key;
+  }
+  return prefHeight_;
 }
 
 bool Text::layoutSize(int axis, float& min, float& preferred) {

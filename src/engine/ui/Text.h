@@ -57,6 +57,8 @@ class Text : public Graphic, public TextElement {
   std::string meshKey_;
   float prefWidth_ = -1;
   std::string prefKey_;
+  float prefHeight_ = 0;
+  std::string prefHeightKey_;
   bool retrying_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/anim/Animator.h"
 #include "engine/backend/gl/Frustum.h"
 #include "engine/backend/gl/GlShaders.h"
 #include "engine/core/GameObject.h"
@@ -17,6 +18,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/ProceduralPose.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/ui/UISystem.h"
 
@@ -212,11 +214,15 @@ void GlRenderer::collect(RenderSystem& scene, const Camera& camera, const Matrix
     if (!visible) ++stats_.culled;
     if (!visible && !caster) continue;
     const auto& slots = meshes_.slots(mr->mesh(), static_cast<int>(materials.size()));
+    Matrix4 model = mr->transform()->localToWorldMatrix();
+    if (const Animator* anim = mr->gameObject()->GetComponent<Animator>();
+        anim && anim->isActiveAndEnabled())
+      model = model * proceduralPose(*anim);
     const float depth = glm::dot(b.center - eye, forward);
     for (size_t i = 0; i < slots.size(); ++i) {
       const Material* m = materials[std::min(i, materials.size() - 1)].get();
       if (!m || slots[i].vertexCount == 0) continue;
-      const DrawItem item{&slots[i], m, mr->transform(), depth, m->shader()->lit() ? kLit : kUnlit};
+      const DrawItem item{&slots[i], m, model, depth, m->shader()->lit() ? kLit : kUnlit};
       const bool clear = isTransparent(*m);
       if (visible) (clear ? transparent_ : opaque_).push_back(item);
       // Faded scenery still throws its shadow, so fading a wall does not move the light.
@@ -288,9 +294,8 @@ void GlRenderer::drawItems(std::vector<DrawItem>& items, const Camera& camera,
       setBlend(s->blend());
       glDepthMask(s->zWrite() ? GL_TRUE : GL_FALSE);
     }
-    const Matrix4 model = item.transform->localToWorldMatrix();
-    const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
-    glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
+    const glm::mat3 normal = glm::inverseTranspose(glm::mat3(item.model));
+    glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(item.model));
     glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
     glBindVertexArray(item.slot->vao);
     glDrawArrays(GL_TRIANGLES, 0, item.slot->vertexCount);
@@ -309,8 +314,22 @@ void GlRenderer::renderCamera(RenderSystem& scene, Camera& camera) {
   const int h = std::max(1, static_cast<int>(r.height * scene_.height()));
   const Matrix4 viewProj = camera.projectionMatrix() * camera.viewMatrix();
 
+  const auto buildStart = std::chrono::steady_clock::now();
   renderShadows(camera, towardLight_);
   collect(scene, camera, viewProj);
+  std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.program != b.program) return a.program < b.program;
+    if (a.material != b.material) return a.material < b.material;
+    return a.depth < b.depth;
+  });
+  std::sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) {
+    const int qa = a.material->renderQueue(), qb = b.material->renderQueue();
+    if (qa != qb) return qa < qb;
+    return a.depth > b.depth;
+  });
+  stats_.buildMilliseconds +=
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - buildStart)
+          .count();
 
   if (shadowOn_) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -323,8 +342,7 @@ void GlRenderer::renderCamera(RenderSystem& scene, Camera& camera) {
     glUseProgram(depthProgram_.id());
     glUniformMatrix4fv(depthLightViewProj_, 1, GL_FALSE, glm::value_ptr(lightViewProj_));
     for (const DrawItem& item : casters_) {
-      const Matrix4 model = item.transform->localToWorldMatrix();
-      glUniformMatrix4fv(depthModel_, 1, GL_FALSE, glm::value_ptr(model));
+      glUniformMatrix4fv(depthModel_, 1, GL_FALSE, glm::value_ptr(item.model));
       glBindVertexArray(item.slot->vao);
       glDrawArrays(GL_TRIANGLES, 0, item.slot->vertexCount);
       ++stats_.drawCalls;
@@ -355,20 +373,10 @@ void GlRenderer::renderCamera(RenderSystem& scene, Camera& camera) {
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
 
-  std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
-    if (a.program != b.program) return a.program < b.program;
-    if (a.material != b.material) return a.material < b.material;
-    return a.depth < b.depth;
-  });
   drawItems(opaque_, camera, viewProj);
 
   // Faded walls must show what stands behind them and their own far side.
   glDisable(GL_CULL_FACE);
-  std::sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) {
-    const int qa = a.material->renderQueue(), qb = b.material->renderQueue();
-    if (qa != qb) return qa < qb;
-    return a.depth > b.depth;
-  });
   drawItems(transparent_, camera, viewProj);
   drawSprites(scene, camera, viewProj);
   glBindVertexArray(0);

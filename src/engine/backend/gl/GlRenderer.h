@@ -13,7 +13,6 @@
 namespace engine {
 class Material;
 class Camera;
-class Transform;
 }  // namespace engine
 
 namespace engine::gl {
@@ -21,7 +20,7 @@ namespace engine::gl {
 struct RendererOptions {
   int msaaSamples = 4;
   int shadowMapSize = 2048;
-  float shadowDistance = 70.0f;  // from the camera, world units
+  float shadowDistance = 50.0f;  // from the camera, world units
   bool fog = true;
 };
 
@@ -32,7 +31,8 @@ struct FrameStats {
   int triangles = 0;
   int particles = 0;
   int uiDrawCalls = 0;
-  double cpuMilliseconds = 0;  // building and issuing the frame on the CPU
+  double cpuMilliseconds = 0;    // the whole frame on the calling thread: building, issuing, driver
+  double buildMilliseconds = 0;  // gathering, culling, posing and sorting the draw lists
 };
 
 // The OpenGL 3.3 core renderer of the render model: a shadow map for the scene's first
@@ -63,7 +63,7 @@ class GlRenderer : public RenderBackend {
   struct DrawItem {
     const GpuSlot* slot;
     const Material* material;
-    const Transform* transform;
+    Matrix4 model;  // the transform, posed by the object's animation state
     float depth;
     int program;  // index into programs_
   };

@@ -41,13 +41,8 @@ uniform vec2 uFogRange;
 float shadowFactor() {
   vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-  vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-  float z = p.z - 0.002;
-  float s = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * texel, z));
-  s += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * texel, z));
-  s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * texel, z));
-  s += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * texel, z));
-  return s * 0.25;
+  // Linear filtering on a depth-compare sampler is a 2x2 percentage-closer filter already.
+  return texture(uShadowMap, vec3(p.xy, p.z - 0.002));
 }
 
 float hash(vec3 p) {

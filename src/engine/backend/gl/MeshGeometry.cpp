@@ -7,8 +7,8 @@ namespace engine::gl {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr int kSegments = 18;  // around the Y axis
-constexpr int kRings = 10;     // pole to pole of a sphere
+constexpr int kSegments = 14;  // around the Y axis
+constexpr int kRings = 8;      // pole to pole of a sphere
 
 void tri(std::vector<Vertex>& out, const Vertex& a, const Vertex& b, const Vertex& c) {
   out.push_back(a);

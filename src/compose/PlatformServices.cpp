@@ -1,0 +1,59 @@
+#include "compose/PlatformServices.h"
+
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Settings.h"
+#include "services/ADManager.h"
+#include "services/DesktopNotifications.h"
+#include "services/EventBuryingPoint.h"
+#include "services/LocalAnalyticsStore.h"
+#include "services/NotificationManage.h"
+#include "services/RememberedConsent.h"
+#include "services/ScriptedAdMediation.h"
+
+namespace {
+
+// A run without windows has nobody to ask: the setting answers both questions.
+class SettingConsent : public IAdConsent {
+ public:
+  SettingConsent() {
+    const std::string v = engine::Settings::get("ads.consent", "agree");
+    agreed_ = v == "agree";
+    if (!agreed_ && v != "refuse")
+      engine::Log::Warning("setting ads.consent is neither agree nor refuse: \"", v,
+                           "\"; refusing");
+  }
+  void init() override {}
+  bool agreedToPrivacyPolicy() const override { return agreed_; }
+  bool agreedToAdvertisingNotice() const override { return agreed_; }
+
+ private:
+  bool agreed_ = false;
+};
+
+}  // namespace
+
+namespace PlatformServices {
+
+void install(bool headless) {
+  if (headless) {
+    ADManager::Manage()->useServices(ScriptedAdMediation::fromSettings(),
+                                     std::make_unique<SettingConsent>());
+  } else {
+    ADManager::Manage()->useServices(nullptr, std::make_unique<RememberedConsent>());
+    engine::Log::Info("advertisements: no advertisement window yet; requests are answered False");
+  }
+  if (EventBuryingPoint* reporter = EventBuryingPoint::Manage()) {
+    auto store = std::make_shared<LocalAnalyticsStore>(LocalAnalyticsStore::defaultPath());
+    reporter->useServices(store->analyticsService(), store->attributionService());
+  }
+  if (NotificationManage* notes = NotificationManage::Manage()) {
+    if (headless)
+      notes->useService(std::make_unique<HeadlessNotifications>());
+    else
+      notes->useService(std::make_unique<DesktopNotifications>());
+  }
+}
+
+}  // namespace PlatformServices

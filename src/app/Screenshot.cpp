@@ -28,6 +28,13 @@ bool parseSize(const std::string& text, int& width, int& height) {
 }
 
 int runScreenshot(const ScreenshotOptions& options) {
+  if (!options.window.empty()) {
+    // The game's windows are not part of this build yet: say so rather than take a picture
+    // without the window asked for.
+    std::fprintf(stderr, "kettlerun: --window %s: this build has no game windows to open yet\n",
+                 options.window.c_str());
+    return 2;
+  }
   registerGameComponents();
   std::string why;
   auto view = engine::egl::OffscreenView::create(options.width, options.height, &why);

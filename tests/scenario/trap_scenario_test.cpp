@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "ScenarioWorld.h"
 #include "actors/Enemy.h"
 #include "actors/Role.h"
 #include "actors/Trap.h"
@@ -58,26 +59,10 @@ constexpr int64_t kMaxFrames = 40 * 120;
 class TrapScenario : public ::testing::TestWithParam<TrapCase> {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("kr-trap-scenario-" + std::to_string(::getpid()) + "-" + GetParam().name);
-    std::filesystem::remove_all(folder_);
-    engine::DataFolder::set(folder_.string());
-    DataManage::setLoader([](const std::string& path) {
-      std::string text = DataManage::readTextUnder(KR_FIXTURES_DIR "/scenario", path);
-      return text.empty() ? DataManage::readTextUnder(KR_ASSETS_DIR, path) : text;
-    });
-    engine::ProcessState::reset();
-    registerGameComponents();
-    engine::Random::InitState(2024);
-    world_ = std::make_unique<engine::Engine>();
+    scenario_.open(std::string("trap-") + GetParam().name);
+    world_ = &scenario_.engine();
   }
-  void TearDown() override {
-    world_.reset();
-    engine::ProcessState::reset();
-    DataManage::setLoader({});
-    engine::DataFolder::reset();
-    std::filesystem::remove_all(folder_);
-  }
+  void TearDown() override { scenario_.close(); }
 
   TrapJournal play(int mapId) {
     TrapJournal j;
@@ -123,8 +108,8 @@ class TrapScenario : public ::testing::TestWithParam<TrapCase> {
     return j;
   }
 
-  std::filesystem::path folder_;
-  std::unique_ptr<engine::Engine> world_;
+  ScenarioWorld scenario_;
+  engine::Engine* world_ = nullptr;
 };
 
 TEST_P(TrapScenario, ActsOnTheSquad) {

@@ -83,6 +83,47 @@ void BM_BareVirtualUpdateLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_BareVirtualUpdateLoop)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// The engine frame and the bare loop over the same mix, run alternately in one benchmark; the
+// reported time is the engine's, `ratio` is engine time over bare time.
+void BM_FrameVsBareVirtualLoop(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Engine engine;
+  std::vector<std::unique_ptr<BareBase>> owned;
+  std::vector<BareBase*> items;
+  for (int i = 0; i < n; ++i) {
+    GameObject* go = GameObject::Create("s");
+    if (i % 2) {
+      go->AddComponent<Counter>();
+      owned.push_back(std::make_unique<BareCounter>());
+    } else {
+      go->AddComponent<Spinner>();
+      owned.push_back(std::make_unique<BareSpinner>());
+    }
+    items.push_back(owned.back().get());
+  }
+  engine.tick(0.025);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration engineTime{}, bareTime{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    engine.tick(0.025);
+    const auto t1 = Clock::now();
+    for (BareBase* b : items) b->Update();
+    benchmark::ClobberMemory();
+    const auto t2 = Clock::now();
+    engineTime += t1 - t0;
+    bareTime += t2 - t1;
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+  }
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["ns_per_component"] =
+      1e9 * std::chrono::duration<double>(engineTime).count() / frames / n;
+  state.counters["bare_ns"] = 1e9 * std::chrono::duration<double>(bareTime).count() / frames / n;
+  state.counters["ratio"] = std::chrono::duration<double>(engineTime).count() /
+                            std::chrono::duration<double>(bareTime).count();
+}
+BENCHMARK(BM_FrameVsBareVirtualLoop)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 // 100 live units beside N parked (inactive) pool objects that each have an Update: the parked
 // ones should cost nothing per frame.
 void BM_FrameWithParkedObjects(benchmark::State& state) {

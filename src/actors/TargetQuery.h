@@ -34,15 +34,26 @@ T* nearest(const std::vector<engine::Ref<T>>& units, const engine::Vector3& sp, 
 template <typename T>
 std::vector<T*> sortedByDistance(const std::vector<engine::Ref<T>>& units,
                                  const engine::Vector3& sp) {
-  std::vector<T*> out;
+  // Each unit's distance once (a world position walks the parents), then the sort.
+  struct Entry {
+    T* unit;
+    bool selectable;
+    float d;
+  };
+  std::vector<Entry> entries;
+  entries.reserve(units.size());
   for (const auto& ref : units)
-    if (T* unit = ref.get()) out.push_back(unit);
-  std::stable_sort(out.begin(), out.end(), [&sp](T* x, T* y) {
-    if (x->isCanSelected != y->isCanSelected) return x->isCanSelected;
-    if (!x->isCanSelected) return false;
-    return groundDistSq(x->transform()->position(), sp) <
-           groundDistSq(y->transform()->position(), sp);
+    if (T* unit = ref.get())
+      entries.push_back(
+          {unit, unit->isCanSelected,
+           unit->isCanSelected ? groundDistSq(unit->transform()->position(), sp) : 0.0f});
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry& x, const Entry& y) {
+    if (x.selectable != y.selectable) return x.selectable;
+    return x.selectable && x.d < y.d;
   });
+  std::vector<T*> out;
+  out.reserve(entries.size());
+  for (const Entry& e : entries) out.push_back(e.unit);
   return out;
 }
 

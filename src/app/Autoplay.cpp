@@ -126,8 +126,15 @@ BattleReport playOne(engine::Engine& world, uint64_t seed, double maxGameSeconds
         report.squad_life += role->life();
       }
   report.bosses_killed = bosses;
-  // The units stop and leave as the settlement opens.
-  world.runFrames(120, kFrame);
+  // The units stop and leave as the settlement opens (the squad 2 s after the end).
+  world.runUntil(
+      400,
+      [] {
+        RoleManage* roles = RoleManage::Manage();
+        EnemyManage* enemies = EnemyManage::Manage();
+        return (!roles || roles->roles().empty()) && (!enemies || enemies->enemies().empty());
+      },
+      kFrame);
   return report;
 }
 }  // namespace
@@ -167,8 +174,10 @@ std::vector<BattleReport> playBattles(const AutoplayOptions& options, double max
     engine::Engine world;
     engine::Random::global().reseed(options.seed);
     if (BattleWorld::startGame(world, options.mapId, kScreenW, kScreenH)) {
-      for (int i = 0; i < options.battles; ++i)
+      for (int i = 0; i < options.battles; ++i) {
         reports.push_back(playOne(world, options.seed, maxGameSeconds));
+        if (options.afterEachBattle) options.afterEachBattle(i);
+      }
     }
   }
   engine::ProcessState::reset();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@ struct AutoplayOptions {
   int battles = 1;
   std::string reportFile;
   std::string dataDir;  // empty: a fresh profile in a folder of its own
+  // Called after each battle has ended and its units have left (index from 0); the world is
+  // still the current engine then.
+  std::function<void(int)> afterEachBattle;
 };
 
 // What one battle came to; also the report's JSON object.

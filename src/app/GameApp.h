@@ -10,6 +10,7 @@ struct Options {
   std::string dataDir;
   uint64_t seed = 0;
   int mapId = 1;
+  bool mapGiven = false;  // --map: a bare map scene instead of the game's start
 };
 
 // Runs the game with the options; returns the process exit code.

@@ -6,6 +6,8 @@
 #include "app/MapScene.h"
 #include "app/Showcase.h"
 #include "compose/GameComponents.h"
+#include "compose/GameMain.h"
+#include "compose/PlatformServices.h"
 #include "engine/backend/egl/OffscreenView.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -26,6 +28,13 @@ bool parseSize(const std::string& text, int& width, int& height) {
 }
 
 int runScreenshot(const ScreenshotOptions& options) {
+  if (!options.window.empty()) {
+    // The game's windows are not part of this build yet: say so rather than take a picture
+    // without the window asked for.
+    std::fprintf(stderr, "kettlerun: --window %s: this build has no game windows to open yet\n",
+                 options.window.c_str());
+    return 2;
+  }
   registerGameComponents();
   std::string why;
   auto view = engine::egl::OffscreenView::create(options.width, options.height, &why);
@@ -36,17 +45,22 @@ int runScreenshot(const ScreenshotOptions& options) {
   engine::Engine world;
   engine::Random::global().reseed(options.seed);
   view->attach(engine::RenderSystem::get());
-  if (!loadMapScene(options.mapId)) return 1;
-  if (!options.showcase.empty() && !placeShowcase(options.showcase, options.mapId)) return 1;
+  if (options.mapGiven || !options.showcase.empty()) {
+    if (!loadMapScene(options.mapId)) return 1;
+    if (!options.showcase.empty() && !placeShowcase(options.showcase, options.mapId)) return 1;
+  } else {
+    PlatformServices::install(true);
+    GameMain::createStartScene();
+  }
   world.runFrames(options.frames < 1 ? 1 : options.frames);
   const auto image = view->read();
   if (!image.writePng(options.file)) return 1;
   const auto& stats = view->renderer().stats();
   std::printf(
-      "kettlerun: %dx%d screenshot of map %d after %lld frames written to %s (%s, %d draw calls, "
+      "kettlerun: %dx%d screenshot after %lld frames written to %s (%s, %d draw calls, "
       "%d triangles)\n",
-      options.width, options.height, options.mapId, static_cast<long long>(options.frames),
-      options.file.c_str(), view->context().renderer().c_str(), stats.drawCalls, stats.triangles);
+      options.width, options.height, static_cast<long long>(options.frames), options.file.c_str(),
+      view->context().renderer().c_str(), stats.drawCalls, stats.triangles);
   return 0;
 }
 

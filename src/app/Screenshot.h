@@ -10,6 +10,7 @@ struct ScreenshotOptions {
   int width = 720;
   int height = 1280;
   int mapId = 1;
+  bool mapGiven = false;  // a bare map scene; without it the game starts as a player sees it
   std::string window;
   std::string showcase;  // units stood on the map for the picture (see Showcase.h)
   uint64_t seed = 0;
@@ -18,7 +19,8 @@ struct ScreenshotOptions {
 // Parses "WxH"; false when it is not two positive numbers.
 bool parseSize(const std::string& text, int& width, int& height);
 
-// Renders the map after the given frames offscreen (no display needed) and writes a PNG.
+// Renders the game (or, with a map or a showcase, that map scene) after the given frames
+// offscreen (no display needed) and writes a PNG.
 // Returns the process exit code.
 int runScreenshot(const ScreenshotOptions& options);
 

@@ -3,11 +3,15 @@
 #include <cstdio>
 #include <string>
 
+#include "app/DevPanel.h"
 #include "app/MapScene.h"
 #include "compose/GameComponents.h"
+#include "compose/GameMain.h"
+#include "compose/PlatformServices.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/audio/MixerAudio.h"
 #include "engine/backend/gl/GlRenderer.h"
+#include "engine/backend/overlay/DevOverlay.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -39,12 +43,18 @@ class WindowBackend : public engine::RenderBackend {
   engine::gl::GlRenderer& renderer_;
 };
 
-// The mouse is the touch screen: its one pointer goes to the UI's event system.
+// The mouse is the touch screen: its one pointer goes to the UI's event system, unless the
+// developer overlay (F1) takes it.
 class PointerInput : public engine::sdl::InputSink {
  public:
+  explicit PointerInput(engine::overlay::DevOverlay& overlay) : overlay_(overlay) {}
+  bool rawEvent(const SDL_Event& e) override { return overlay_.handleEvent(e); }
   void pointerDown(engine::Vector2 p) override { engine::UISystem::get().pointerDown(p); }
   void pointerMove(engine::Vector2 p) override { engine::UISystem::get().pointerMove(p); }
   void pointerUp(engine::Vector2 p) override { engine::UISystem::get().pointerUp(p); }
+
+ private:
+  engine::overlay::DevOverlay& overlay_;
 };
 
 }  // namespace
@@ -65,7 +75,6 @@ int runWindow(const Options& options) {
   {
     engine::Engine world;
     engine::Random::global().reseed(options.seed);
-    engine::Application::setTargetFrameRate(40);
     std::string audioWhy;
     if (auto mixer = engine::audio::MixerAudio::open(&audioWhy))
       engine::AudioSystem::get().setBackend(std::move(mixer));
@@ -73,9 +82,17 @@ int runWindow(const Options& options) {
       engine::Log::Warning("no sound device (", audioWhy, "); playing silent");
     auto& render = engine::RenderSystem::get();
     render.setBackend(std::make_unique<WindowBackend>(*window, renderer));
-    auto onBack = engine::Application::backPressed().subscribe([] { engine::Application::Quit(); });
-    if (!loadMapScene(options.mapId)) return 1;
-    PointerInput input;
+    PlatformServices::install(false);
+    // The game itself: its entry fixes the frame rate, answers the back key and the lifecycle,
+    // and loads the player's map. --map shows a bare map scene instead.
+    if (options.mapGiven) {
+      if (!loadMapScene(options.mapId)) return 1;
+    } else {
+      GameMain::createStartScene();
+    }
+    engine::overlay::DevOverlay overlay(window->handle(), window->glContext(), makeDevPanel());
+    renderer.addOverlay([&overlay](int, int) { overlay.draw(); });
+    PointerInput input(overlay);
     world.runRealtime([&] {
       window->pumpEvents(input);
       return false;

@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
     engine::DataFolder::set(options.dataDir);
   else if (const std::string pref = engine::sdl::SdlWindow::prefPath(); !pref.empty())
     engine::DataFolder::setPlatformDefault(pref);
+  options.mapGiven = cli.count("--map") > 0;
   if (!shot.file.empty()) {
     if (!shotSize.empty() && !app::parseSize(shotSize, shot.width, shot.height)) {
       std::fprintf(stderr, "kettlerun: --size wants WxH, for example 720x1280\n");
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
     if (cli.count("--frames")) shot.frames = options.frames;
     shot.seed = options.seed;
     shot.mapId = options.mapId;
+    shot.mapGiven = options.mapGiven;
     return app::runScreenshot(shot);
   }
   const bool devCommand = *dump || *erase || *addGold;

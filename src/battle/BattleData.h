@@ -13,7 +13,6 @@
 // the survivor point cursor, and the spawn timeline.
 class BattleData : public BaseManage<BattleData> {
  public:
-
   void clear();
   void intTimeLine();
   void analyzingMonsterInterval(const engine::Vector2& enemyRefreshRect, float averageCombatPower,

@@ -14,7 +14,6 @@
 // hostages to rescue). The map loader calls init each time a map is loaded or re-entered.
 class MapManage : public BaseManage<MapManage> {
  public:
-
   void init(const DMap& dMap);
 
   // The current map record; nullptr before the first init.

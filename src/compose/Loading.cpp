@@ -4,6 +4,7 @@
 #include "data/DataManage.h"
 #include "data/Records.h"
 #include "engine/assets/Resources.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -57,9 +58,9 @@ engine::Routine Loading::preloadRoleAndEnemy() {
     Res::ResList_GO.push_back(engine::Resources::LoadAll<engine::GameObjectTemplate>(folder));
     co_await engine::NextFrame();
   }
-  // The sound clips of "Sound" are kept the same way once the audio module brings a clip
-  // kind; until then the folder contributes an empty list.
-  Res::ResList_AC.emplace_back();
+  engine::AudioClip::RegisterAssetKind();
+  auto& clips = Res::ResList_AC.emplace_back();
+  for (auto& clip : engine::Resources::LoadAll<engine::AudioClip>("Sound")) clips.push_back(clip);
   co_await engine::NextFrame();
   loaedRoleAndEnemy = true;
   overLoad();

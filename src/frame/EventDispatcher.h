@@ -18,7 +18,6 @@ class EventDispatcher : public BaseManage<EventDispatcher> {
  public:
   using Listener = std::function<void(const std::any&)>;
 
-
   // Replaces any callback already registered for `key`.
   void AddEventListener(int key, Listener action);
   void clearEventListener(int key);

@@ -32,7 +32,6 @@ std::string poolClassName() {
 // "Cemetery" below AllManage so they survive map changes.
 class ObjectPool : public BaseManage<ObjectPool> {
  public:
-
   // An idle object of the key, or a new one from `loader`; activated (plainly, without the
   // virtual SetActive) and left under whatever parent it has. nullptr when the loader gives
   // nothing or an object of another class.

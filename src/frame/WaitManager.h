@@ -9,7 +9,6 @@
 // when GameConfig::AdClearSwitch is 1.
 class WaitManager : public BaseManage<WaitManager> {
  public:
-
   void init() {}
   // `call_Back` (may be empty) receives "True" or "False" as the advertising gate reports.
   void ShowCumulativeTimeAd(std::function<void(const std::string&)> call_Back, bool isWatchRV);

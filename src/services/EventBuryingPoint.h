@@ -18,7 +18,6 @@ class EventBuryingPoint : public BaseManage<EventBuryingPoint> {
   static constexpr const char* AttributionKeySetting = "analytics.attribution-key";
   static constexpr const char* AnalyticsKeySetting = "analytics.app-key";
 
-
   void useServices(std::unique_ptr<IAnalyticsService> analytics,
                    std::unique_ptr<IAttributionService> attribution);
 

@@ -46,6 +46,7 @@ TEST(ScreenshotCommand, RefusesBadSizesAndUnknownMaps) {
   for (const char* size : {"0x100", "100", "axb", "100x-5", "100x100x3"})
     EXPECT_NE(run("--screenshot " + file.string() + " --size " + size), 0) << size;
   EXPECT_NE(run("--screenshot " + file.string() + " --size 90x160 --map 987654"), 0);
+  EXPECT_NE(run("--screenshot " + file.string() + " --size 90x160 --window UINoSuchWindow"), 0);
   EXPECT_FALSE(std::filesystem::exists(file));
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,13 @@ TEST(EngineCurrentTest, WithoutAnEngineThereIsNoHiddenOne) {
     }
     EXPECT_EQ(&Engine::current(), &outer);
   }
+  EXPECT_FALSE(Engine::hasCurrent());
+  // Ended out of order: the later engine does not hand back to the dead one.
+  auto first = std::make_unique<Engine>();
+  auto second = std::make_unique<Engine>();
+  first.reset();
+  EXPECT_EQ(&Engine::current(), second.get());
+  second.reset();
   EXPECT_FALSE(Engine::hasCurrent());
 }
 

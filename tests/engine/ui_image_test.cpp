@@ -173,4 +173,32 @@ TEST(WorldCanvas, ALifeBarFollowsItsUnitAndFacesTheCamera) {
   EXPECT_EQ(UISystem::get().drawList().vertices.size(), 0u);
 }
 
+TEST(UIDrawOrder, HierarchyAndSiblingIndexSetTheOrderAndOutlinesGoBehind) {
+  UIFixture ui;
+  Image* a = UIFixture::image("A", ui.root(), {10, 10});
+  Image* b = UIFixture::image("B", ui.root(), {10, 10});
+  Image* child = UIFixture::image("AChild", a->rectTransform(), {10, 10});
+  a->setColor({1, 0, 0, 1});
+  b->setColor({0, 1, 0, 1});
+  child->setColor({0, 0, 1, 1});
+  auto colours = [] {
+    std::vector<uint32_t> out;
+    const DrawList& dl = UISystem::get().buildFrame();
+    for (size_t i = 0; i < dl.vertices.size(); i += 4) out.push_back(dl.vertices[i].color);
+    return out;
+  };
+  const uint32_t red = packColor({1, 0, 0, 1}), green = packColor({0, 1, 0, 1}),
+                 blue = packColor({0, 0, 1, 1});
+  EXPECT_EQ(colours(), (std::vector<uint32_t>{red, blue, green}));
+  // A window brought to the front (last sibling) draws last, children with it.
+  a->transform()->SetAsLastSibling();
+  EXPECT_EQ(colours(), (std::vector<uint32_t>{green, red, blue}));
+  // An outline adds four tinted copies behind the graphic.
+  auto* outline = b->gameObject()->AddComponent<Outline>();
+  outline->effectColor = {0, 0, 0, 1};
+  const auto withOutline = colours();
+  ASSERT_EQ(withOutline.size(), 7u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(withOutline[size_t(i)], packColor({0, 0, 0, 1}));
+  EXPECT_EQ(withOutline[4], green);
+}
 }  // namespace

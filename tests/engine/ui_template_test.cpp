@@ -54,6 +54,11 @@ TEST(UITemplates, AWindowBuildsUnderTheCanvasAndFindsItsChildrenByPath) {
   closeRect->GetWorldCorners(corners);
   // window top at 640 + 400, content inset 20, padding 10, title 60, spacing 10.
   EXPECT_NEAR(corners[1].y, 1040 - 20 - 10 - 60 - 10, 1e-2f);
+  // Anchored to the window's top-right corner without a position: it starts in that corner.
+  auto* badge = window->transform()->Find("window/Badge")->GetComponent<RectTransform>();
+  badge->GetWorldCorners(corners);
+  EXPECT_NEAR(corners[2].x, 360 + 300, 1e-2f);
+  EXPECT_NEAR(corners[2].y, 640 + 400, 1e-2f);
   // Radial fill of half a sprite: a fan, drawn with the atlas.
   auto* check = close->Find("Check")->GetComponent<Image>();
   EXPECT_FLOAT_EQ(check->fillAmount(), 0.5f);

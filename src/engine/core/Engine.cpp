@@ -38,7 +38,18 @@ Engine::~Engine() {
   routines_->destroyAll();
   systems_.clear();
   ownedSystems_.clear();
-  g_current = saved == this ? previous_ : saved;
+  if (saved == this) {
+    g_current = previous_;
+  } else {
+    // Ended out of order: the engines made after this one skip it on their way back.
+    g_current = saved;
+    for (Engine* e = g_current; e; e = e->previous_) {
+      if (e->previous_ == this) {
+        e->previous_ = previous_;
+        break;
+      }
+    }
+  }
 }
 
 Engine& Engine::current() {

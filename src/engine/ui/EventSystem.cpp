@@ -77,19 +77,25 @@ void EventSystem::pointerDown(const Vector2& screen) {
   data_.pointerDrag = nullptr;
   if (!hit || !allowed(hit)) return;
 
-  GameObject* press = ExecuteEvents::GetEventHandler<IPointerDownHandler>(hit);
+  // Handlers may destroy what they are on; everything after them goes through references.
+  const Ref<GameObject> hitRef(hit);
+  Ref<GameObject> press = ExecuteEvents::GetEventHandler<IPointerDownHandler>(hit);
   if (press) {
-    ExecuteEvents::Execute<IPointerDownHandler>(press, [&](auto& h) { h.OnPointerDown(data_); });
+    ExecuteEvents::Execute<IPointerDownHandler>(press.get(),
+                                                [&](auto& h) { h.OnPointerDown(data_); });
   } else {
     press = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit);
   }
+  if (!hitRef) return;
+  hit = hitRef.get();
   const float now = Time::unscaledTime();
-  if (press && press == data_.pointerPress.get() && now - data_.clickTime < 0.3f)
+  if (press && press.get() == lastPress_.get() && now - data_.clickTime < 0.3f)
     ++data_.clickCount;
   else
     data_.clickCount = 1;
   data_.clickTime = now;
-  data_.pointerPress = press;
+  data_.pointerPress = press.get();
+  lastPress_ = press.get();
   GameObject* drag = ExecuteEvents::GetEventHandler<IDragHandler>(hit);
   data_.pointerDrag = drag;
   if (drag)

@@ -43,6 +43,7 @@ class EventSystem {
   static bool allowed(GameObject* target);
   UISystem& ui_;
   PointerEventData data_;
+  Ref<GameObject> lastPress_;  // for counting double clicks
   bool pressed_ = false;
 };
 

@@ -12,6 +12,14 @@ RectTransform* RectTransform::Of(GameObject* object) {
   return object->AddComponent<RectTransform>();
 }
 
+// A rectangle nobody placed yet (a template gave no anchoredPosition) reads its Transform's
+// local position as the anchored position, so an element anchored to a corner starts there.
+void RectTransform::Awake() {
+  if (referenceKnown_) return;
+  const Vector3 p = transform()->localPosition();
+  setAnchoredPosition({p.x, p.y});
+}
+
 void RectTransform::OnDestroy() {
   graphic = nullptr;
   canvas = nullptr;

@@ -29,6 +29,7 @@ class RectTransform : public Component {
   enum class Axis { Horizontal = 0, Vertical = 1 };
 
   const char* typeName() const override { return "RectTransform"; }
+  void Awake() override;
   void OnDestroy() override;
 
   static RectTransform* Of(GameObject* object);

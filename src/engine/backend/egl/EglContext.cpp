@@ -20,10 +20,7 @@ std::unique_ptr<EglContext> EglContext::create(std::string* error) {
   if (display == EGL_NO_DISPLAY) return fail("no surfaceless EGL display");
   EGLint major = 0, minor = 0;
   if (!eglInitialize(display, &major, &minor)) return fail("eglInitialize failed");
-  if (!eglBindAPI(EGL_OPENGL_API)) {
-    eglTerminate(display);
-    return fail("EGL cannot bind OpenGL");
-  }
+  if (!eglBindAPI(EGL_OPENGL_API)) return fail("EGL cannot bind OpenGL");
   const EGLint attribs[] = {EGL_CONTEXT_MAJOR_VERSION,
                             3,
                             EGL_CONTEXT_MINOR_VERSION,
@@ -32,13 +29,9 @@ std::unique_ptr<EglContext> EglContext::create(std::string* error) {
                             EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
                             EGL_NONE};
   EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attribs);
-  if (context == EGL_NO_CONTEXT) {
-    eglTerminate(display);
-    return fail("no OpenGL 3.3 core context");
-  }
+  if (context == EGL_NO_CONTEXT) return fail("no OpenGL 3.3 core context");
   if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
     eglDestroyContext(display, context);
-    eglTerminate(display);
     return fail("eglMakeCurrent failed");
   }
   std::unique_ptr<EglContext> out(new EglContext());
@@ -47,11 +40,11 @@ std::unique_ptr<EglContext> EglContext::create(std::string* error) {
   return out;
 }
 
+// The display stays initialised for the rest of the process: the next context reuses it, and
+// the driver is not unloaded under what it still holds (which leak checkers would report).
 EglContext::~EglContext() {
   eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   eglDestroyContext(display_, context_);
-  eglTerminate(display_);
-  eglReleaseThread();
 }
 
 std::string EglContext::renderer() const {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -106,6 +107,13 @@ std::vector<bool> FindLineBreaks(const std::u32string& text) {
   out[0] = false;
   out[n] = false;
   return out;
+}
+
+const std::vector<bool>& FindLineBreaksCached(const std::u32string& text) {
+  static std::unordered_map<std::u32string, std::vector<bool>> cache;
+  if (auto it = cache.find(text); it != cache.end()) return it->second;
+  if (cache.size() >= 4096) cache.clear();
+  return cache.emplace(text, FindLineBreaks(text)).first->second;
 }
 
 }  // namespace engine

@@ -15,6 +15,8 @@ namespace engine {
 //  - Thai, which writes no spaces between words: at libthai's dictionary word boundaries.
 // A word too long for a line is cut elsewhere by the layout, at a cluster boundary.
 std::vector<bool> FindLineBreaks(const std::u32string& text);
+// The same through a bounded cache (layouts of the same texts ask again every change of size).
+const std::vector<bool>& FindLineBreaksCached(const std::u32string& text);
 
 // Character classes the breaker and the layout share.
 bool IsThai(char32_t c);

@@ -189,7 +189,7 @@ TextLayoutResult LayoutText(const std::string& utf8, const TextSettings& s) {
       Paragraph p{start, i, nullptr, {}};
       const std::u32string part = text.substr(start, i - start);
       p.shaped = TextShaper::Shape(*font, part);
-      p.breaks = FindLineBreaks(part);
+      p.breaks = FindLineBreaksCached(part);
       paras.push_back(std::move(p));
       start = i + 1;
     }

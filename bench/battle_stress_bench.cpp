@@ -1,0 +1,324 @@
+// Whole battles: a stress frame (hundreds of enemies walking on the mesh toward the squad,
+// fifteen heroes firing, bullets in flight) beside the floor of the libraries underneath, the
+// same at several sizes, headless autoplay against real time, and memory over many battles.
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include <unistd.h>
+
+#include "actors/Enemy.h"
+#include "actors/Role.h"
+#include "app/Autoplay.h"
+#include "battle/BattleFlow.h"
+#include "battle/EnemyManage.h"
+#include "battle/MapManage.h"
+#include "battle/RoleManage.h"
+#include "compose/BattleWorld.h"
+#include "compose/GameComponents.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
+#include "engine/core/Random.h"
+#include "engine/nav/NavSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/prefs/DataFolder.h"
+#include "frame/GameConfig.h"
+#include "frame/PoolLoader.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using engine::Vector3;
+
+constexpr double kFrame = 1.0 / 40.0;
+// Ranged heroes (fan, sequence, homing, split, pierce) at their last stage, so the squad keeps
+// bullets in the air.
+constexpr int kHeroIds[] = {1203, 1204, 1205, 1207, 1208};
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
+
+int activeBullets() {
+  engine::Transform* bullets = findGameScenesChild("Bullets");
+  int n = 0;
+  if (bullets)
+    for (engine::Transform* t : bullets->children())
+      if (t->gameObject()->activeSelf()) ++n;
+  return n;
+}
+
+// A battle on map 4002 held in a steady state: the timeline paused, `enemies` enemies in a
+// ring 12-22 units around the squad walking in, fifteen heroes firing; nobody can be hurt, so
+// the numbers stay up.
+struct StressBattle {
+  std::filesystem::path folder;
+  std::unique_ptr<engine::Engine> world;
+
+  explicit StressBattle(int enemies) {
+    engine::Log::setEnabled(false);
+    folder = std::filesystem::temp_directory_path() / ("kr-bench-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    engine::DataFolder::set(folder.string());
+    engine::ProcessState::reset();
+    registerGameComponents();
+    engine::Random::InitState(42);
+    world = std::make_unique<engine::Engine>();
+    BattleWorld::startGame(*world, 4002, 720, 1280);
+    BattleFlow* flow = BattleFlow::Manage();
+    flow->showHub();
+    flow->startBattle();
+    EnemyManage::Manage()->pauseTimeLine(true);
+    EnemyManage::Manage()->clear();
+    RoleManage* roles = RoleManage::Manage();
+    for (int i = 0; roles->getControlRoleNum() < GameConfig::MaxControlRoleNum; ++i)
+      roles->addReinforcements(kHeroIds[i % 5], 10);
+    for (const auto& r : roles->roles()) r->isFromHarm(true);
+    const Vector3 c = roles->getRoleCenterPoint();
+    for (int i = 0; i < enemies; ++i) {
+      const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(enemies);
+      const float d = 12.0f + 10.0f * static_cast<float>(i % 7) / 7.0f;
+      Vector3 p = c + Vector3(std::cos(a) * d, 0.2f, std::sin(a) * d);
+      if (auto* nav = world->findSystem<engine::NavSystem>())
+        if (auto near = nav->navMesh().FindNearestPoint(p, Vector3(4, 2, 4))) p = *near;
+      if (Enemy* e = EnemyManage::Manage()->createEnemy(5101 + i % 6, p)) e->isFromHarm(true);
+    }
+    world->runFrames(120, kFrame);  // walk in, first volleys
+  }
+  ~StressBattle() {
+    world.reset();
+    engine::ProcessState::reset();
+    std::filesystem::remove_all(folder);
+    engine::Log::setEnabled(true);
+  }
+  int living() const {
+    int n = 0;
+    for (const auto& e : EnemyManage::Manage()->enemies())
+      if (e && e->isCanSelected) ++n;
+    return n;
+  }
+};
+
+// The floor: the same bodies and trigger volumes in Bullet alone (upright capsules walking,
+// trigger spheres flying, weapon boxes), stepped as often as the engine stepped its world.
+struct BareBattlePhysics {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  btBoxShape floorShape{btVector3(40, 0.5f, 40)};
+  btCapsuleShape unitShape{0.4f, 0.4f};
+  btSphereShape bulletShape{0.3f};
+  btBoxShape weaponShape{btVector3(1.0f, 0.7f, 1.1f)};
+  std::vector<std::unique_ptr<btCollisionObject>> objects;
+  std::vector<std::unique_ptr<btRigidBody>> units;
+  std::vector<btCollisionObject*> bullets;
+  std::vector<Vector3> bulletVelocity;
+  int overlaps = 0;
+
+  btCollisionObject* addObject(btCollisionShape* shape, const Vector3& at, int flags) {
+    auto o = std::make_unique<btCollisionObject>();
+    o->setCollisionShape(shape);
+    o->setCollisionFlags(flags);
+    o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z)));
+    world.addCollisionObject(o.get());
+    objects.push_back(std::move(o));
+    return objects.back().get();
+  }
+
+  BareBattlePhysics(const std::vector<Vector3>& bodies, int bulletCount, int weapons) {
+    world.setGravity(btVector3(0, -9.81f, 0));
+    addObject(&floorShape, {0, -0.5f, 0}, btCollisionObject::CF_STATIC_OBJECT);
+    for (const Vector3& at : bodies) {
+      btVector3 inertia;
+      unitShape.calculateLocalInertia(1.0f, inertia);
+      auto body = std::make_unique<btRigidBody>(
+          btRigidBody::btRigidBodyConstructionInfo(1.0f, nullptr, &unitShape, inertia));
+      body->setWorldTransform(
+          btTransform(btQuaternion::getIdentity(), btVector3(at.x, 0.6f, at.z)));
+      body->setAngularFactor(btVector3(0, 0, 0));
+      body->setLinearFactor(btVector3(1, 0, 1));
+      world.addRigidBody(body.get());
+      units.push_back(std::move(body));
+    }
+    for (int i = 0; i < weapons; ++i)
+      addObject(&weaponShape, bodies[static_cast<size_t>(i) % bodies.size()],
+                btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    for (int i = 0; i < bulletCount; ++i) {
+      const float a = static_cast<float>(i) * 0.7f;
+      bullets.push_back(addObject(
+          &bulletShape, {std::cos(a) * 3.0f, 0.7f, std::sin(a) * 3.0f},
+          btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE));
+      bulletVelocity.emplace_back(std::cos(a) * 18.0f, 0.0f, std::sin(a) * 18.0f);
+    }
+  }
+  ~BareBattlePhysics() {
+    for (auto& b : units) world.removeRigidBody(b.get());
+    for (auto& o : objects) world.removeCollisionObject(o.get());
+  }
+  void step(float dt) {
+    for (auto& u : units) {
+      const btVector3 p = u->getWorldTransform().getOrigin();
+      btVector3 toCentre(-p.x(), 0, -p.z());
+      if (toCentre.length2() > 1e-4f) toCentre.normalize();
+      u->setLinearVelocity(toCentre * 2.8f);
+      u->activate(true);
+    }
+    for (size_t i = 0; i < bullets.size(); ++i) {
+      btTransform t = bullets[i]->getWorldTransform();
+      btVector3 o = t.getOrigin() + btVector3(bulletVelocity[i].x, 0, bulletVelocity[i].z) * dt;
+      if (o.length2() > 400.0f) o = btVector3(0, 0.7f, 0);  // back to the squad, like a new shot
+      t.setOrigin(o);
+      bullets[i]->setWorldTransform(t);
+    }
+    world.stepSimulation(dt, 0, dt);
+    // What trigger delivery has to read: every overlapping pair of the step.
+    overlaps = world.getPairCache()->getNumOverlappingPairs();
+  }
+};
+
+void stressFrame(benchmark::State& state) {
+  const int enemies = static_cast<int>(state.range(0));
+  StressBattle battle(enemies);
+  engine::Engine& world = *battle.world;
+  auto* nav = world.findSystem<engine::NavSystem>();
+  std::vector<Vector3> bodies;
+  for (const auto& e : EnemyManage::Manage()->enemies())
+    if (e) bodies.push_back(e->transform()->position());
+  for (const auto& r : RoleManage::Manage()->roles())
+    if (r) bodies.push_back(r->transform()->position());
+  const int bullets = std::max(1, activeBullets());
+  BareBattlePhysics bare(bodies, bullets, GameConfig::MaxControlRoleNum);
+
+  std::vector<double> frameMs, floorMs;
+  int bulletsSeen = 0, enemiesSeen = 0;
+  double fixedCarry = 0.0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    world.tick(kFrame);
+    const auto t1 = Clock::now();
+    const double crowd = nav ? nav->crowdStepSeconds() : 0.0;
+    // The engine steps its physics every 0.02 s of game time: as many bare steps here.
+    fixedCarry += kFrame * static_cast<double>(world.timeScale());
+    const auto t2 = Clock::now();
+    while (fixedCarry >= world.fixedDeltaTime()) {
+      bare.step(world.fixedDeltaTime());
+      fixedCarry -= world.fixedDeltaTime();
+    }
+    const auto t3 = Clock::now();
+    const double frame = std::chrono::duration<double>(t1 - t0).count();
+    state.SetIterationTime(frame);
+    frameMs.push_back(1e3 * frame);
+    floorMs.push_back(1e3 * (std::chrono::duration<double>(t3 - t2).count() + crowd));
+    bulletsSeen += activeBullets();
+    enemiesSeen += battle.living();
+  }
+  const double n = static_cast<double>(frameMs.size());
+  const double f = median(frameMs), fl = median(floorMs);
+  state.counters["medianFrameMs"] = f;
+  state.counters["floorMs"] = fl;
+  state.counters["ratio"] = fl > 0 ? f / fl : 0.0;
+  state.counters["bullets"] = bulletsSeen / n;
+  state.counters["enemies"] = enemiesSeen / n;
+  state.counters["heroes"] = RoleManage::Manage()->getControlRoleNum();
+}
+
+// 300 enemies, 15 heroes, the squad's bullets: the battle frame against its floor.
+void BM_BattleStressFrame(benchmark::State& state) {
+  stressFrame(state);
+}
+BENCHMARK(BM_BattleStressFrame)
+    ->Arg(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(400);
+
+// The same at 100, 200 and 400 enemies: how the frame grows with the crowd.
+void BM_BattleStressScaling(benchmark::State& state) {
+  stressFrame(state);
+}
+BENCHMARK(BM_BattleStressScaling)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300);
+
+// An ordinary battle (map 4002) played by the bot: game frames at 1/40 s each, the time those
+// frames take on a phone, over the wall time they took here.
+void BM_AutoplayVsRealTime(benchmark::State& state) {
+  engine::Log::setEnabled(false);
+  double phone = 0.0, wall = 0.0;
+  int won = 0, battles = 0;
+  for (auto _ : state) {
+    app::AutoplayOptions options;
+    options.mapId = 4002;
+    options.seed = static_cast<uint64_t>(1 + battles);
+    for (const app::BattleReport& r : app::playBattles(options)) {
+      phone += static_cast<double>(r.frames) * kFrame;
+      wall += r.wall_ms / 1e3;
+      won += r.won ? 1 : 0;
+      ++battles;
+    }
+  }
+  engine::Log::setEnabled(true);
+  state.counters["xRealTime"] = wall > 0 ? phone / wall : 0.0;
+  state.counters["wonOf"] = battles > 0 ? static_cast<double>(won) / battles : 0.0;
+}
+BENCHMARK(BM_AutoplayVsRealTime)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+long residentKb() {
+  std::ifstream statm("/proc/self/statm");
+  long size = 0, resident = 0;
+  statm >> size >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Fifty battles in one process: resident memory and the number of live objects (the pools)
+// after the first battle and after the last.
+void BM_FiftyBattlesMemory(benchmark::State& state) {
+  engine::Log::setEnabled(false);
+  for (auto _ : state) {
+    app::AutoplayOptions options;
+    options.mapId = 4002;
+    options.seed = 3;
+    options.battles = 50;
+    long firstKb = 0, lastKb = 0;
+    size_t firstObjects = 0, lastObjects = 0, maxObjects = 0;
+    options.afterEachBattle = [&](int index) {
+      const size_t objects = engine::Engine::current().objectCount();
+      maxObjects = std::max(maxObjects, objects);
+      if (index == 0) {
+        firstKb = residentKb();
+        firstObjects = objects;
+      }
+      lastKb = residentKb();
+      lastObjects = objects;
+    };
+    app::playBattles(options);
+    state.counters["rssFirstMB"] = firstKb / 1024.0;
+    state.counters["rssLastMB"] = lastKb / 1024.0;
+    state.counters["rssGrowthMB"] = (lastKb - firstKb) / 1024.0;
+    state.counters["objectsFirst"] = static_cast<double>(firstObjects);
+    state.counters["objectsLast"] = static_cast<double>(lastObjects);
+    state.counters["objectsMax"] = static_cast<double>(maxObjects);
+  }
+  engine::Log::setEnabled(true);
+}
+BENCHMARK(BM_FiftyBattlesMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,57 @@
+// The headless autoplay as a player runs it: the bot wins the first map with a fresh profile,
+// and a seed replays the same battle in another process.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include <unistd.h>
+
+#include "game/run_command.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+nlohmann::json autoplay(int map, int seed, int battles, const std::string& tag) {
+  const fs::path report = fs::temp_directory_path() /
+                          ("kr-autoplay-" + std::to_string(::getpid()) + "-" + tag + ".json");
+  const std::string cmd = std::string("'") + KR_KETTLERUN_EXE + "' --headless --autoplay --map " +
+                          std::to_string(map) + " --seed " + std::to_string(seed) + " --battles " +
+                          std::to_string(battles) + " --report '" + report.string() +
+                          "' 2>/dev/null";
+  const CommandResult run = runCommand(cmd);
+  EXPECT_EQ(run.status, 0) << run.out;
+  std::ifstream in(report);
+  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  fs::remove(report);
+  EXPECT_TRUE(j.is_array()) << run.out;
+  // Wall time is the only field a replay may change.
+  if (j.is_array())
+    for (auto& battle : j) battle.erase("wall_ms");
+  return j;
+}
+
+TEST(Autoplay, WinsTheFirstMapWithAFreshProfileAndReportsEveryField) {
+  const nlohmann::json r = autoplay(4001, 1, 1, "win");
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_TRUE(r[0].at("won").get<bool>());
+  for (const char* field : {"map", "type", "seed", "won", "battle_seconds", "game_seconds",
+                            "frames", "kills", "bosses_killed", "gold", "gem", "score",
+                            "squad_alive", "squad_life", "peak_enemies", "peak_bullets"})
+    EXPECT_TRUE(r[0].contains(field)) << field;
+  EXPECT_EQ(r[0].at("map"), 4001);
+  EXPECT_GE(r[0].at("kills").get<int>(), 14);
+}
+
+TEST(Autoplay, SameSeedSameBattlesOtherSeedOtherBattles) {
+  const nlohmann::json a = autoplay(4001, 5, 2, "a");
+  const nlohmann::json b = autoplay(4001, 5, 2, "b");
+  const nlohmann::json c = autoplay(4001, 6, 2, "c");
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, c);
+}
+
+}  // namespace

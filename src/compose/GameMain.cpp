@@ -51,6 +51,7 @@ GameMain* GameMain::createStartScene() {
 
 void GameMain::Awake() {
   // Release builds say nothing; the setting "log" = "on" keeps the log for a look inside.
+  logWasEnabled_ = engine::Log::enabled();
 #ifdef NDEBUG
   engine::Log::setEnabled(engine::Settings::get("log", "off") == "on");
 #endif
@@ -178,4 +179,5 @@ void GameMain::quitGame() {
 
 void GameMain::OnDestroy() {
   saveProfile();
+  engine::Log::setEnabled(logWasEnabled_);
 }

@@ -73,4 +73,5 @@ class GameMain : public engine::Component {
 
   std::vector<engine::Subscription> subscriptions_;
   engine::Coroutine configDownload_;
+  bool logWasEnabled_ = true;
 };

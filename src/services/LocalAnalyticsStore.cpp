@@ -67,7 +67,8 @@ std::string textOf(const engine::Json& j, const char* key) {
 }  // namespace
 
 LocalAnalyticsStore::LocalAnalyticsStore(std::string path) : path_(std::move(path)) {
-  file_ = std::fopen(path_.c_str(), "a");
+  // No usable data folder: nothing is written anywhere else.
+  file_ = path_.empty() ? nullptr : std::fopen(path_.c_str(), "a");
   if (!file_)
     engine::Log::Warning("analytics store ", path_, " cannot be opened; events are dropped");
 }
@@ -77,7 +78,8 @@ LocalAnalyticsStore::~LocalAnalyticsStore() {
 }
 
 std::string LocalAnalyticsStore::defaultPath() {
-  return engine::DataFolder::ensure() + FileName;
+  const std::string folder = engine::DataFolder::ensure();
+  return folder.empty() ? std::string() : folder + FileName;
 }
 
 std::unique_ptr<IAnalyticsService> LocalAnalyticsStore::analyticsService() {

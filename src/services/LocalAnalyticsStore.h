@@ -20,7 +20,7 @@ class LocalAnalyticsStore : public std::enable_shared_from_this<LocalAnalyticsSt
   LocalAnalyticsStore(const LocalAnalyticsStore&) = delete;
   LocalAnalyticsStore& operator=(const LocalAnalyticsStore&) = delete;
 
-  // The store file in the current data folder.
+  // The store file in the current data folder; empty when the folder cannot be used.
   static std::string defaultPath();
 
   // The two services writing into this store.

@@ -5,6 +5,7 @@
 #include "battle/JoyStick.h"
 #include "battle/MapManage.h"
 #include "battle/RoleManage.h"
+#include "battle/TrapManage.h"
 #include "data/Records.h"
 #include "data/TypeConstants.h"
 #include "engine/core/Time.h"
@@ -28,7 +29,8 @@ void BattleFlow::showHub() {
   if (BattleData* battle = BattleData::Manage()) battle->intTimeLine();
   if (RoleManage* roles = RoleManage::Manage()) roles->init();
   if (EnemyManage* enemies = EnemyManage::Manage()) enemies->init();
-  // Trap placement and pick-ups are prepared here too once they exist.
+  if (TrapManage* traps = TrapManage::Manage()) traps->init();
+  // Pick-ups are prepared here too once they exist.
 }
 
 void BattleFlow::startBattle() {

@@ -16,6 +16,11 @@
 #include "actors/Launcher.h"
 #include "actors/Role.h"
 #include "actors/Role_XiGua.h"
+#include "actors/Trap.h"
+#include "actors/TrapBullet.h"
+#include "actors/TrapColdWeapon.h"
+#include "actors/TrapEjector.h"
+#include "actors/TrapLauncher.h"
 #include "battle/CameraFollow.h"
 #include "battle/JoyStick.h"
 #include "battle/MapPointEditor.h"
@@ -57,6 +62,11 @@ void registerGameComponents() {
   ComponentRegistry::Register<Launcher>("Launcher");
   ComponentRegistry::Register<Catapult>("Catapult");
   ComponentRegistry::Register<Bullet>("Bullet");
+  ComponentRegistry::Register<Trap>("Trap");
+  ComponentRegistry::Register<TrapColdWeapon>("TrapColdWeapon");
+  ComponentRegistry::Register<TrapEjector>("TrapEjector");
+  ComponentRegistry::Register<TrapLauncher>("TrapLauncher");
+  ComponentRegistry::Register<TrapBullet>("TrapBullet");
   ComponentRegistry::Register<EffectsItem>("EffectsItem");
   ComponentRegistry::Register<EffectsItem_ChaBei>("EffectsItem_ChaBei");
   ComponentRegistry::Register<EffectsItem_HuoJian>("EffectsItem_HuoJian");

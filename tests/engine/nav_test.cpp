@@ -151,6 +151,23 @@ TEST(NavMeshBuild, NothingWalkableInsideOrOnTopOfClosedBoxes) {
   EXPECT_GT(edge->z, 19.0f);
 }
 
+// Found by fuzzing scenes: an obstacle at 4e37 was cast to a grid cell out of int range.
+TEST(NavMeshBuild, SourcesFarOutOfRangeAreSkippedAndTheRestBuilds) {
+  for (const NavBox bad :
+       {box({4e37f, kFloorTop, 0}, {1, 1, 1}), box({0, kFloorTop, 0}, {1e30f, 1, 1e30f}),
+        box({0, 1e38f, 0}, {1, 1, 1})}) {
+    auto in = floorInput();
+    in.obstacles.push_back(bad);
+    in.floorBoxes.push_back(bad);
+    in.floorMeshes.push_back({{{0, 0, 0}, {1e38f, 0, 0}, {0, 0, 1}}, {0, 1, 2}});
+    Log::Capture capture;
+    NavMesh mesh;
+    ASSERT_TRUE(mesh.Build(in));
+    EXPECT_TRUE(mesh.FindNearestPoint({3, kFloorTop, 3}, {0.2f, 0.5f, 0.2f}));
+    EXPECT_EQ(capture.count("skipping"), 3u);
+  }
+}
+
 TEST(NavMeshBuild, ClosedIslandIsNotReachable) {
   auto in = floorInput();
   // A walled yard 8x8 round (10, 10) and a platform off the floor with a gap to it.

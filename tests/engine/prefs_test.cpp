@@ -266,9 +266,11 @@ TEST_F(PrefsFile, AFailedSaveReportsTheDatabaseError) {
   execOn(file, "DROP TABLE prefs; CREATE TABLE prefs(key TEXT, value TEXT)");
   engine::Log::Capture capture;
   store->setInt("k", 1);
-  EXPECT_FALSE(store->save());
+  EXPECT_FALSE(store->save());  // fails writing, and the connection learns the new schema
+  EXPECT_FALSE(store->save());  // fails preparing
+  EXPECT_TRUE(capture.contains("save failed at prepare"));
   EXPECT_FALSE(capture.contains("not an error"));
-  EXPECT_TRUE(capture.contains("ON CONFLICT")) << "the real reason";
+  EXPECT_EQ(capture.count("ON CONFLICT"), 2u) << "the real reason, both times";
 }
 
 TEST_F(PrefsFile, DataFolderThatIsAFileGivesAMemoryStoreAndNoFileElsewhere) {

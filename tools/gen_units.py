@@ -74,7 +74,7 @@ def material_file(name):
     body = {"shader": "Standard", "color": COLOURS[name] + [1]}
     if not name.startswith(("LifeBar", "Effect", "Bullet")):
         body["floats"] = dict(UNIT_FLOATS)
-    return body
+    return unit_art.material_look(name, body)
 
 
 # --------------------------------------------------------------------------- meshes

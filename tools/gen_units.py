@@ -2,13 +2,14 @@
 """Generates the unit templates from the data tables: heroes, enemies, bullets, effect items.
 
 Standard library only and deterministic (no random source; fixed key order and rounding):
-    python3 tools/gen_units.py            write assets/Role, Enemy, Bullet, Effects, Trap, Materials/Unit
+    python3 tools/gen_units.py            write assets/Role, Enemy, Bullet, Effects, Trap, PickUp, Materials/Unit
     python3 tools/gen_units.py --check    fail if the committed files differ from the output
 
 Every hero model of assets/Data/character.json gets "Role/Role_<model>", every enemy model of
 monster.json "Enemy/Enemy_<model>", every bullet a weapon names "Bullet/<name>", every effect
 kind "Effects/Effects_<kind>"; the traps, their bullets and the timeline's trap units
-("Enemy/Enemy_3040".."Enemy_3048") come from tools/unit_traps.py.
+("Enemy/Enemy_3040".."Enemy_3048"), the reward boxes "PickUp/PickUp_<package type>" and the
+hostage "Role/Role_r_1" come from tools/unit_traps.py.
 A unit template is: a body (rigid body, capsule, navigation agent), the unit component with its
 references, "Model" (a named composed mesh, the animator with the unit's controller, the
 action relay), the weapons, "Canvas" (the world-space life bar), the indicator effects.
@@ -34,6 +35,7 @@ OUT = {
     "Effects": os.path.join(ROOT, "assets", "Effects"),
     "Materials": os.path.join(ROOT, "assets", "Materials", "Unit"),
     "Trap": os.path.join(ROOT, "assets", "Trap"),
+    "PickUp": os.path.join(ROOT, "assets", "PickUp"),
 }
 
 # Rigid body constraints: no fall, no tipping (FreezePositionY | FreezeRotation).
@@ -492,6 +494,9 @@ def build():
         model = unit_traps.FIRST_MODEL + t
         files[os.path.join(OUT["Enemy"], "Enemy_%d.prefab.json" % model)] = unit_traps.trap_template(
             t, simple, model, trap_body, life_canvas)
+    for t in unit_traps.PACKAGE_TYPES:
+        files[os.path.join(OUT["PickUp"], "PickUp_%d.prefab.json" % t)] = unit_traps.pickup_template(t, simple)
+    files[os.path.join(OUT["Role"], "Role_r_1.prefab.json")] = unit_traps.hostage_template(simple)
     for name in (unit_traps.BALL, unit_traps.LASER):
         files[os.path.join(OUT["Trap"], name + ".prefab.json")] = unit_traps.trap_bullet(name, simple)
     for name, spec in sorted({**HERO_BULLETS, **ENEMY_BULLETS}.items()):

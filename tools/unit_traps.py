@@ -1,4 +1,4 @@
-"""The trap templates: "Trap/Trap_<type>" for traps placed from the map record, the enemy traps
+"""The trap templates, the reward boxes and the hostage: "Trap/Trap_<type>" for traps placed from the map record, the enemy traps
 "Enemy/Enemy_<3040 + type>" of the spawn timeline (the same trap on a body that can be shot),
 and the trap bullets "Trap/TrapBullet_Ball" and "Trap/TrapBullet_Laser".
 
@@ -155,3 +155,40 @@ def trap_bullet(name, simple):
          "moveType": 1, "hurtTags": ["Role"]}],
         "children": [simple("Bolt", "Capsule", [0.2, 0.6, 0.2], "Trap_Laser", rot=[90, 0, 0]),
                      simple("Glow", "Sphere", [0.6, 0.6, 0.6], "Trap_Laser", active=False)]}
+
+
+# --------------------------------------------------------------------------- pick-ups, hostage
+KINEMATIC_BODY = {"type": "Rigidbody", "isKinematic": True, "useGravity": False}
+PACKAGE_TYPES = (1, 2, 3)  # DPackage.type: skill, challenge, rare boxes
+BOX_LOOK = {1: "Weapon_Wood", 2: "Stage_Band", 3: "Stage_Gold"}
+
+
+def pickup_template(package_type, simple):
+    """Box "PickUp/PickUp_<type>": a trigger volume, "Close" and "Open" clips, an opening glow."""
+    return {"name": "PickUp_%d" % package_type, "components": [
+        KINEMATIC_BODY, box([0, 0.5, 0], [1.4, 1.0, 1.4]),
+        {"type": "Animation", "clips": [{"name": "Close", "length": 0.5, "loop": False},
+                                        {"name": "Open", "length": 1.0, "loop": False}],
+         "clip": "Close", "playAutomatically": False},
+        {"type": "PickUpObj", "animation": {"ref": ""}, "opengEffects": {"ref": "Open"}}],
+        "children": [simple("Box", "Box", [0.9, 0.6, 0.7], BOX_LOOK[package_type], (0, 0.3, 0)),
+                     simple("Lid", "Box", [0.95, 0.15, 0.75], "Trap_Warn", (0, 0.68, 0)),
+                     simple("Open", "Sphere", [1.4, 1.4, 1.4], "Effect_Glow", (0, 0.7, 0), active=False)]}
+
+
+def hostage_template(simple):
+    """"Role/Role_r_1": waits with a marker over its head, then runs after the squad."""
+    return {"name": "Role_r_1", "tag": "Hostage", "components": [
+        KINEMATIC_BODY, box([0, 0.6, 0], [1.4, 1.2, 1.4]),
+        {"type": "NavMeshAgent", "speed": 5.5, "acceleration": 30, "angularSpeed": 720, "radius": 0.3,
+         "height": 1.2, "stoppingDistance": 0.5, "enabled": False},
+        {"type": "Animation", "clips": [{"name": "standby", "length": 1.0, "loop": True},
+                                        {"name": "run", "length": 0.6, "loop": True}],
+         "clip": "standby", "playAutomatically": True},
+        {"type": "Hostage", "animation": {"ref": ""}, "hostageCollider": {"ref": "", "component": "BoxCollider"},
+         "hostageUI": {"ref": "Marker"}, "hostageEffect": {"ref": "Ring"},
+         "navMeshAgent": {"ref": ""}}],
+        "children": [simple("Body", "Capsule", [0.5, 0.55, 0.5], "Egg_Shell", (0, 0.55, 0)),
+                     simple("Face", "Sphere", [0.3, 0.3, 0.2], "Egg_Yolk", (0, 0.8, 0.18)),
+                     simple("Marker", "Cone", [0.35, 0.4, 0.35], "Trap_Warn", (0, 1.6, 0), rot=[180, 0, 0]),
+                     simple("Ring", "Cylinder", [1.6, 0.02, 1.6], "Effect_Glow", (0, 0.02, 0))]}

@@ -2,8 +2,10 @@
 
 #include "battle/BattleData.h"
 #include "battle/EnemyManage.h"
+#include "battle/HostageManage.h"
 #include "battle/JoyStick.h"
 #include "battle/MapManage.h"
+#include "battle/PickUpManage.h"
 #include "battle/RoleManage.h"
 #include "battle/TrapManage.h"
 #include "data/Records.h"
@@ -30,7 +32,7 @@ void BattleFlow::showHub() {
   if (RoleManage* roles = RoleManage::Manage()) roles->init();
   if (EnemyManage* enemies = EnemyManage::Manage()) enemies->init();
   if (TrapManage* traps = TrapManage::Manage()) traps->init();
-  // Pick-ups are prepared here too once they exist.
+  if (PickUpManage* boxes = PickUpManage::Manage()) boxes->init();
 }
 
 void BattleFlow::startBattle() {
@@ -40,7 +42,8 @@ void BattleFlow::startBattle() {
   gameOver_ = false;
   won_ = false;
   if (BattleData* battle = BattleData::Manage()) battle->clear();
-  // Hostages are reset and the vehicle armed here once they exist.
+  if (HostageManage* hostages = HostageManage::Manage()) hostages->init();
+  // The vehicle is armed here once it exists.
   JoyStick::isActive(true);
 }
 

@@ -1,5 +1,7 @@
 #include "battle/RoleManage.h"
 
+#include "actors/BattleSound.h"
+
 #include <algorithm>
 
 #include "actors/ActorAction.h"
@@ -221,7 +223,7 @@ void RoleManage::onSurvivorRescued(Role* survivor) {
   if (BattleData* battle = BattleData::Manage())
     battle->changeRoleSurvivalInfo(survivor->getRoleData()->roleType, 1);
   survivorRole.erase(it);
-  // Sound 3012 plays here once sound exists.
+  playBattleSound(3012);
   if (MapManage* maps = MapManage::Manage())
     if (const DMap* map = maps->curMapDat())
       Analytics::count(EBPType::EachSalvationeNumber, std::to_string(map->id));

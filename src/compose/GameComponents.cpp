@@ -22,6 +22,8 @@
 #include "actors/TrapEjector.h"
 #include "actors/TrapLauncher.h"
 #include "battle/CameraFollow.h"
+#include "battle/Hostage.h"
+#include "battle/PickUpObj.h"
 #include "battle/JoyStick.h"
 #include "battle/MapPointEditor.h"
 #include "battle/TransparentControl.h"
@@ -64,6 +66,8 @@ void registerGameComponents() {
   ComponentRegistry::Register<Launcher>("Launcher");
   ComponentRegistry::Register<Catapult>("Catapult");
   ComponentRegistry::Register<Bullet>("Bullet");
+  ComponentRegistry::Register<PickUpObj>("PickUpObj");
+  ComponentRegistry::Register<Hostage>("Hostage");
   ComponentRegistry::Register<Trap>("Trap");
   ComponentRegistry::Register<TrapColdWeapon>("TrapColdWeapon");
   ComponentRegistry::Register<TrapEjector>("TrapEjector");

@@ -1,5 +1,7 @@
 #include "actors/Bullet.h"
 
+#include "actors/BattleSound.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -218,6 +220,7 @@ void Bullet::exploded() {
   if (harmType == BulletHarmType::Effect)
     if (EffectsManager* effects = EffectsManager::Manage())
       effects->playEffects(effectsType, transform()->position(), 4.0f, attackPowe, attackTag);
+  if (harmType == BulletHarmType::Explosion) playBattleSound(3005);
   if (actionSequence.running()) StopCoroutine(actionSequence);
   actionSequence = StartCoroutine(burst());
   if (splitLauncher) splitLauncher->startAttack(attackPowe, splitNum, power / 3.0f, splitAngle);

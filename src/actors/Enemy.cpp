@@ -1,5 +1,7 @@
 #include "actors/Enemy.h"
 
+#include "actors/BattleSound.h"
+
 #include "actors/ActorAction.h"
 #include "actors/EffectsManager.h"
 #include "actors/TargetQuery.h"
@@ -109,6 +111,7 @@ void Enemy::takeDamage(int64_t value) {
     effects->playEffects(EffectsType::XueJi, transform()->localPosition(), 1.0f, 0, {});
   if (GameConfig::IsBattle()) payDeath();
   GameEvents::OnEnemyDie.Invoke(this);
+  playBattleSound(3004);
 }
 
 void Enemy::payDeath() {

@@ -1,5 +1,7 @@
 #include "actors/Role.h"
 
+#include "actors/BattleSound.h"
+
 #include "actors/ActorAction.h"
 #include "battle/RoleManage.h"
 #include "data/DataManage.h"
@@ -85,7 +87,8 @@ void Role::run() {
 
 bool Role::tryDoAttack() {
   if (!Actor::tryDoAttack()) return false;
-  // The attack sound (id = role type, none for 1002 and 1008) plays once sound exists.
+  if (roleData && roleData->roleType != 1002 && roleData->roleType != 1008)
+    playBattleSound(roleData->roleType);
   weaponAttack(static_cast<int64_t>(static_cast<double>(coefficientAttack()) *
                                     static_cast<double>(roleData ? roleData->attack : 0)));
   return true;
@@ -137,12 +140,14 @@ void Role::takeDamage(int64_t value) {
   if (!GameConfig::IsBattle() || !_collider || !_collider->enabled() || _isSurvivor ||
       isFromHarm() || !isCanSelected)
     return;
+  playBattleSound(3010);
   life(life() - value);
   if (life() > 0) return;
   doDeath();
   isCenterRole = false;
   if (UserData* user = UserData::Manage()) user->characterDeaths(user->characterDeaths() + 1);
   GameEvents::OnRoleDie.Invoke(this);
+  playBattleSound(3003);
 }
 
 void Role::stop() {

@@ -1,5 +1,7 @@
 #include "battle/RoleManage.h"
 
+#include "actors/BattleSound.h"
+
 #include <algorithm>
 
 #include "actors/ActorAction.h"
@@ -241,7 +243,7 @@ void RoleManage::onSurvivorRescued(Role* survivor) {
     survivor->gameObject()->SetActive(false);
   }
   survivorRole.erase(it);
-  // Sound 3012 plays here once sound exists.
+  playBattleSound(3012);
   if (MapManage* maps = MapManage::Manage())
     if (const DMap* map = maps->curMapDat())
       Analytics::count(EBPType::EachSalvationeNumber, std::to_string(map->id));

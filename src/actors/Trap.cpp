@@ -29,7 +29,7 @@ void Trap::OnDestroy() {
 
 int Trap::trapType() const {
   if (hasTrapData) return curTrapData.type;
-  return enemyData ? enemyData->model - TrapType::FirstActorModel : -1;
+  return enemyData ? enemyData->model - FirstTrapModel : -1;
 }
 
 void Trap::init(const TrapData& tD) {

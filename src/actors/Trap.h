@@ -3,6 +3,7 @@
 
 #include "actors/Enemy.h"
 #include "data/Records.h"
+#include "data/TypeConstants.h"
 #include "engine/timer/Timer.h"
 #include "frame/Event.h"
 
@@ -10,20 +11,8 @@ namespace engine {
 class Collider;
 }
 
-// What a trap does: the type of a placed trap is its TrapData.type, that of an enemy trap its
-// model - 3040.
-namespace TrapType {
-constexpr int RollingBall = 0;
-constexpr int FireFighting = 1;
-constexpr int GroundFire = 2;
-constexpr int RevolvingFire = 3;
-constexpr int CutterWheel = 4;
-constexpr int Laser = 5;
-constexpr int Monster = 6;
-constexpr int Helicopter = 7;
-constexpr int BowArrow = 8;
-constexpr int FirstActorModel = 3040;
-}  // namespace TrapType
+// The first unit model of the timeline's traps; its type is model - FirstTrapModel.
+constexpr int FirstTrapModel = 3040;
 
 // A hazard of the map: a trigger zone, a moving part and one trap weapon run in cycles from
 // the start of the battle. Placed traps come from the map record (TrapManage); enemy traps are

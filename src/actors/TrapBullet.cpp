@@ -77,7 +77,7 @@ void TrapBullet::harm(engine::Collider* other) {
     if (tag != other->tag()) continue;
     Actor* actor = other->GetComponent<Actor>();
     const DActor* record = actor ? actor->getActorData() : nullptr;
-    if (record && record->model < TrapType::FirstActorModel && actor->isCanSelected)
+    if (record && record->model < FirstTrapModel && actor->isCanSelected)
       actor->takeDamage(hurtValue);
   }
 }

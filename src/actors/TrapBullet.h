@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/TypeConstants.h"
 #include "engine/assets/FieldBinder.h"
 #include "engine/core/Math.h"
 #include "engine/core/Subscription.h"
@@ -14,20 +15,6 @@ class Collision;
 class Rigidbody;
 class Transform;
 }  // namespace engine
-
-// How a trap bullet leaves its launcher; only Roll and Line move it.
-namespace TrapBulletMoveType {
-constexpr int Roll = 0;
-constexpr int Line = 1;
-constexpr int Toss = 2;
-constexpr int Trace = 3;
-constexpr int Return = 4;
-}  // namespace TrapBulletMoveType
-
-namespace HurtType {
-constexpr int continuity = 0;
-constexpr int immediate = 1;
-}  // namespace HurtType
 
 // What a trap launches: a ball rolled at a hero or a beam shot along a line. It harms the
 // units of its tags (never a trap unit) while it moves, and goes back to the pool when its

@@ -1,9 +1,12 @@
 #include "battle/BattleFlow.h"
 
+#include "actors/Carrier.h"
 #include "battle/BattleData.h"
 #include "battle/EnemyManage.h"
+#include "battle/HostageManage.h"
 #include "battle/JoyStick.h"
 #include "battle/MapManage.h"
+#include "battle/PickUpManage.h"
 #include "battle/RoleManage.h"
 #include "battle/TrapManage.h"
 #include "data/Records.h"
@@ -30,7 +33,7 @@ void BattleFlow::showHub() {
   if (RoleManage* roles = RoleManage::Manage()) roles->init();
   if (EnemyManage* enemies = EnemyManage::Manage()) enemies->init();
   if (TrapManage* traps = TrapManage::Manage()) traps->init();
-  // Pick-ups are prepared here too once they exist.
+  if (PickUpManage* boxes = PickUpManage::Manage()) boxes->init();
 }
 
 void BattleFlow::startBattle() {
@@ -40,7 +43,9 @@ void BattleFlow::startBattle() {
   gameOver_ = false;
   won_ = false;
   if (BattleData* battle = BattleData::Manage()) battle->clear();
-  // Hostages are reset and the vehicle armed here once they exist.
+  if (HostageManage* hostages = HostageManage::Manage()) hostages->init();
+  // The battle HUD opens: the map's vehicle can be boarded from now on.
+  if (RoleManage* roles = RoleManage::Manage()) roles->setCarrierType(CarrierType::carrierWait);
   JoyStick::isActive(true);
 }
 

@@ -4,6 +4,7 @@
 
 #include "actors/Trap.h"
 #include "battle/MapManage.h"
+#include "battle/PlacementText.h"
 #include "data/DataManage.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -11,37 +12,6 @@
 #include "frame/ObjectPool.h"
 #include "frame/PoolLoader.h"
 #include "frame/Res.h"
-
-namespace {
-
-std::vector<std::string> split(const std::string& text, char sep) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  while (start <= text.size()) {
-    const size_t end = text.find(sep, start);
-    out.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return out;
-}
-
-// "a:b" as two numbers; nothing when the text is not two numbers.
-std::optional<engine::Vector2> pair(const std::string& text) {
-  const size_t colon = text.find(':');
-  if (colon == std::string::npos) return std::nullopt;
-  try {
-    size_t used = 0;
-    const float a = std::stof(text.substr(0, colon), &used);
-    const std::string rest = text.substr(colon + 1);
-    const float b = std::stof(rest, &used);
-    return engine::Vector2(a, b);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
-
-}  // namespace
 
 void TrapManage::Awake() {
   trapParent = findGameScenesChild("Traps");
@@ -63,14 +33,14 @@ TrapData TrapManage::makeTrapData(const DTrap& row) {
   tD.motionFrequency = static_cast<float>(row.frequency);
   tD.radius = row.size;
   if (!row.lw.empty()) {
-    if (auto lw = pair(row.lw))
-      tD.lw = engine::Vector2(static_cast<int>(lw->x), static_cast<int>(lw->y));
+    if (engine::Vector2 lw; parseNumberPair(row.lw, lw))
+      tD.lw = engine::Vector2(static_cast<int>(lw.x), static_cast<int>(lw.y));
     else
       engine::Log::Error("DTrap ", row.id, " lw: cannot read '", row.lw, "'");
   }
   if (!row.section.empty()) {
-    if (auto s = pair(row.section))
-      tD.monsterSection = engine::Vector3(static_cast<int>(s->x), static_cast<int>(s->y), 0);
+    if (engine::Vector2 s; parseNumberPair(row.section, s))
+      tD.monsterSection = engine::Vector3(static_cast<int>(s.x), static_cast<int>(s.y), 0);
     else
       engine::Log::Error("DTrap ", row.id, " section: cannot read '", row.section, "'");
   }
@@ -88,27 +58,13 @@ void TrapManage::init() {
   if (!data) return;
   // The scene may have changed since the manager was made.
   if (!trapParent) trapParent = findGameScenesChild("Traps");
-  for (const std::string& entry : split(map->trap, ';')) {
-    if (entry.empty()) continue;
-    const std::vector<std::string> parts = split(entry, ',');
-    int id = 0;
-    try {
-      id = std::stoi(parts[0]);
-    } catch (const std::exception&) {
-      engine::Log::Error("DMap ", map->id, " trap: cannot read the trap id of '", entry, "'");
-      continue;
-    }
-    const DTrap* row = data->getData<DTrap>(id);
+  for (const Placement& entry : parsePlacements(map->trap, map->id, "trap")) {
+    const DTrap* row = data->getData<DTrap>(entry.id);
     if (!row) continue;  // logged by the lookup, naming the table and the id
+    // All traps of one entry share one record; its point ends as the entry's last position.
     TrapData tD = makeTrapData(*row);
-    for (size_t i = 1; i < parts.size(); ++i) {
-      const auto p = pair(parts[i]);
-      if (!p) {
-        engine::Log::Error("DMap ", map->id, " trap ", id, ": cannot read the position '", parts[i],
-                           "'");
-        continue;
-      }
-      tD.point = engine::Vector3(p->x, 0.0f, p->y);
+    for (const engine::Vector3& point : entry.points) {
+      tD.point = point;
       creatTrap(tD);
     }
   }

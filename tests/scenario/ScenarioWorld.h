@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "battle/BattleFlow.h"
+#include "compose/BattleWorld.h"
 #include "compose/GameComponents.h"
 #include "data/DataManage.h"
 #include "engine/core/Engine.h"
@@ -39,6 +42,25 @@ class ScenarioWorld {
     std::filesystem::remove_all(folder_);
   }
   engine::Engine& engine() { return *world_; }
+
+  // Loads the map, shows the hub for a second (`atHub` runs then), starts the battle and runs
+  // it until it ends (`eachFrame` runs before every frame); false when it did not end within
+  // `maxFrames`.
+  bool playBattle(int mapId, const std::function<void()>& atHub,
+                  const std::function<void()>& eachFrame, int64_t maxFrames = 40 * 120) {
+    if (!BattleWorld::startGame(*world_, mapId, 720, 1280)) return false;
+    BattleFlow* flow = BattleFlow::Manage();
+    flow->showHub();
+    world_->runFrames(40);
+    if (atHub) atHub();
+    flow->startBattle();
+    world_->runUntil(maxFrames, [&] {
+      if (flow->gameOver()) return true;
+      if (eachFrame) eachFrame();
+      return false;
+    });
+    return flow->gameOver();
+  }
 
  private:
   std::filesystem::path folder_;

@@ -163,7 +163,7 @@ TEST_P(BadSpawnRows, AreLoggedAndSkipped) {
   EXPECT_TRUE(j.gameOvers.front());
   EXPECT_TRUE(log.contains("DEGroup 999")) << "missing group";
   EXPECT_TRUE(log.contains("DEmeny 9999") || log.contains("DEmeny  9999")) << "missing enemy";
-  EXPECT_TRUE(log.contains("Enemy 3999")) << "missing template";
+  EXPECT_TRUE(log.contains("DEmeny 9006 model 3999: no enemy template")) << "missing template";
   // The good row spawned and was fought.
   EXPECT_EQ(std::count(j.deaths.begin(), j.deaths.end(), 9003), 1);
 }

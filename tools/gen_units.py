@@ -2,14 +2,14 @@
 """Generates the unit templates from the data tables: heroes, enemies, bullets, effect items.
 
 Standard library only and deterministic (no random source; fixed key order and rounding):
-    python3 tools/gen_units.py            write assets/Role, Enemy, Bullet, Effects, Trap, PickUp, Materials/Unit
+    python3 tools/gen_units.py            write assets/Role, Enemy, Bullet, Effects, Trap, PickUp, Carrier, Materials/Unit
     python3 tools/gen_units.py --check    fail if the committed files differ from the output
 
 Every hero model of assets/Data/character.json gets "Role/Role_<model>", every enemy model of
 monster.json "Enemy/Enemy_<model>", every bullet a weapon names "Bullet/<name>", every effect
 kind "Effects/Effects_<kind>"; the traps, their bullets and the timeline's trap units
 ("Enemy/Enemy_3040".."Enemy_3048"), the reward boxes "PickUp/PickUp_<package type>" and the
-hostage "Role/Role_r_1" come from tools/unit_traps.py.
+hostage "Role/Role_r_1" and the vehicles "Carrier/Carrier_<model>" come from tools/unit_traps.py.
 A unit template is: a body (rigid body, capsule, navigation agent), the unit component with its
 references, "Model" (a named composed mesh, the animator with the unit's controller, the
 action relay), the weapons, "Canvas" (the world-space life bar), the indicator effects.
@@ -36,6 +36,7 @@ OUT = {
     "Materials": os.path.join(ROOT, "assets", "Materials", "Unit"),
     "Trap": os.path.join(ROOT, "assets", "Trap"),
     "PickUp": os.path.join(ROOT, "assets", "PickUp"),
+    "Carrier": os.path.join(ROOT, "assets", "Carrier"),
 }
 
 # Rigid body constraints: no fall, no tipping (FreezePositionY | FreezeRotation).
@@ -497,6 +498,11 @@ def build():
     for t in unit_traps.PACKAGE_TYPES:
         files[os.path.join(OUT["PickUp"], "PickUp_%d.prefab.json" % t)] = unit_traps.pickup_template(t, simple)
     files[os.path.join(OUT["Role"], "Role_r_1.prefab.json")] = unit_traps.hostage_template(simple)
+    for row in load("carrier"):
+        files[os.path.join(OUT["Carrier"], "Carrier_%d.prefab.json" % row["model"])] = \
+            unit_traps.carrier_template(row["model"], row["size"], simple, life_canvas)
+    ENEMY_BULLETS[unit_traps.CARRIER_BULLET] = {"moveType": "Trace", "harmType": "Explosion", "speed": 14,
+                                                "blast": 1.5, "mat": "Effect_Fire"}
     for name in (unit_traps.BALL, unit_traps.LASER):
         files[os.path.join(OUT["Trap"], name + ".prefab.json")] = unit_traps.trap_bullet(name, simple)
     for name, spec in sorted({**HERO_BULLETS, **ENEMY_BULLETS}.items()):

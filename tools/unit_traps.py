@@ -192,3 +192,57 @@ def hostage_template(simple):
                      simple("Face", "Sphere", [0.3, 0.3, 0.2], "Egg_Yolk", (0, 0.8, 0.18)),
                      simple("Marker", "Cone", [0.35, 0.4, 0.35], "Trap_Warn", (0, 1.6, 0), rot=[180, 0, 0]),
                      simple("Ring", "Cylinder", [1.6, 0.02, 1.6], "Effect_Glow", (0, 0.02, 0))]}
+
+
+# --------------------------------------------------------------------------- the vehicle
+CARRIER_BULLET = "Bullet_Carrier"
+
+
+def carrier_template(model, size, simple, life_canvas):
+    """"Carrier/Carrier_<model>": a body that can be hit (tagged as the squad, since it stands for
+    it while driven), the boarding trigger "Board", a homing rocket launcher, the ram "Ram", the
+    driving effect, the explosion at "Eff/baozha che" and the seats "Roles"."""
+    return {"name": "Carrier_%d" % model, "tag": "Role", "layer": "Role", "components": [
+        {"type": "Rigidbody", "mass": 5, "useGravity": False, "isKinematic": True},
+        {"type": "CapsuleCollider", "center": [0, 0.8, 0], "radius": 1.1, "height": 2.2},
+        {"type": "Animator", "controller": {"name": "Carrier_%d" % model, "parameters": [
+            {"name": "aid", "type": "int", "default": 0}, {"name": "attack", "type": "trigger"}],
+            "defaultState": "standby", "states": [{"name": "standby", "length": 1.0, "loop": True},
+                                                  {"name": "run", "length": 0.6, "loop": True}],
+            "transitions": [
+                {"from": "standby", "to": "run", "conditions": [{"parameter": "aid", "mode": "equals", "value": 1}]},
+                {"from": "run", "to": "standby",
+                 "conditions": [{"parameter": "aid", "mode": "notEquals", "value": 1}]}]}},
+        {"type": "Carrier", "meshRenderer": {"ref": "Model"}, "_animator": {"ref": ""},
+         "uiCanvas": {"ref": "Canvas"}, "lifeImage": {"ref": "Canvas/LifeBar/Fill"},
+         "mainWeapon": {"ref": "Weapon"}, "secondaryWeapon": {"ref": "Ram"},
+         "_trigger": {"ref": "Board", "component": "BoxCollider"}, "eff": {"ref": "Eff/Drive"}}],
+        "children": [
+            {"name": "Model", "transform": {"scale": [size] * 3}, "components": [
+                {"type": "MeshRenderer", "mesh": {"name": "Carrier_%d" % model, "parts": [
+                    {"kind": "Box", "offset": [0, 0.7, 0], "scale": [1.8, 0.9, 3.0], "material": 0},
+                    {"kind": "Box", "offset": [0, 1.35, -0.3], "scale": [1.4, 0.6, 1.4], "material": 1},
+                    {"kind": "Cylinder", "offset": [0.95, 0.35, 1.0], "scale": [0.7, 0.2, 0.7], "material": 2,
+                     "rotation": [0, 0, 90]},
+                    {"kind": "Cylinder", "offset": [-0.95, 0.35, 1.0], "scale": [0.7, 0.2, 0.7], "material": 2,
+                     "rotation": [0, 0, 90]},
+                    {"kind": "Cylinder", "offset": [0.95, 0.35, -1.0], "scale": [0.7, 0.2, 0.7], "material": 2,
+                     "rotation": [0, 0, 90]},
+                    {"kind": "Cylinder", "offset": [-0.95, 0.35, -1.0], "scale": [0.7, 0.2, 0.7], "material": 2,
+                     "rotation": [0, 0, 90]}]},
+                 "materials": ["Materials/Unit/Stage_Band", "Materials/Unit/Trap_Metal",
+                               "Materials/Unit/Weapon_Dark"]}]},
+            {"name": "Board", "components": [KINEMATIC_BODY, box([0, 0.8, 0], [3.6, 1.6, 4.6]),
+                                             {"type": "ColliderListener"}]},
+            {"name": "Weapon", "transform": {"position": [0, 1.7, 0.6]}, "components": [
+                {"type": "Launcher", "holder": {"ref": ""}, "bullets": [CARRIER_BULLET], "trackBullet": True,
+                 "continuousCD": 0.15}],
+             "children": [simple("Muzzle", "Sphere", [0.3, 0.3, 0.3], "Effect_Fire", (0, 0, 0.3))]},
+            {"name": "Ram", "components": [KINEMATIC_BODY, box([0, 0.7, 1.9], [2.2, 1.2, 1.2]),
+                                           {"type": "CarrierToHit", "holder": {"ref": ""},
+                                            "_collision": {"ref": "Ram", "component": "BoxCollider"}}]},
+            {"name": "Eff", "children": [
+                simple("Drive", "Sphere", [1.0, 0.3, 1.0], "Effect_Smoke", (0, 0.2, -1.8), active=False),
+                simple("baozha che", "Sphere", [4.0, 3.0, 4.0], "Effect_Fire", (0, 1.0, 0), active=False)]},
+            {"name": "Roles", "transform": {"position": [0, 0.5, 0]}},
+            life_canvas(2.8, "LifeBar_Role")]}

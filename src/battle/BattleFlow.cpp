@@ -1,5 +1,6 @@
 #include "battle/BattleFlow.h"
 
+#include "actors/Carrier.h"
 #include "battle/BattleData.h"
 #include "battle/EnemyManage.h"
 #include "battle/HostageManage.h"
@@ -43,7 +44,8 @@ void BattleFlow::startBattle() {
   won_ = false;
   if (BattleData* battle = BattleData::Manage()) battle->clear();
   if (HostageManage* hostages = HostageManage::Manage()) hostages->init();
-  // The vehicle is armed here once it exists.
+  // The battle HUD opens: the map's vehicle can be boarded from now on.
+  if (RoleManage* roles = RoleManage::Manage()) roles->setCarrierType(CarrierType::carrierWait);
   JoyStick::isActive(true);
 }
 

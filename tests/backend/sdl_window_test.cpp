@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/overlay/DevOverlay.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
@@ -100,6 +101,36 @@ TEST(SdlWindow, LifecycleReachesTheGameAndTheMouseIsTheOnePointer) {
   SDL_PushEvent(&quit);
   EXPECT_TRUE(engine.quitRequested());
   EXPECT_EQ(life, (std::vector<std::string>{"blur", "pause", "resume", "focus", "back", "quit"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DevOverlay, F1ShowsThePanelAndItsButtonsRunOnTheWindowsContext) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  Engine engine;
+  auto window = sdl::SdlWindow::create({"test", 360, 640, false});
+  ASSERT_TRUE(window);
+  overlay::DevPanel panel;
+  int pressed = 0;
+  panel.buttons.emplace_back("Add 1000 gold", [&] { ++pressed; });
+  overlay::DevOverlay dev(window->handle(), window->glContext(), panel);
+  SDL_Event f1{};
+  f1.type = SDL_KEYDOWN;
+  f1.key.keysym.sym = SDLK_F1;
+  EXPECT_TRUE(dev.handleEvent(f1));
+  EXPECT_TRUE(dev.visible());
+  for (int i = 0; i < 3; ++i) dev.draw();  // a window appears from its second frame
+  SDL_Event away{};
+  away.type = SDL_MOUSEBUTTONDOWN;
+  away.button.button = SDL_BUTTON_LEFT;
+  away.button.x = 300;
+  away.button.y = 600;
+  EXPECT_FALSE(dev.handleEvent(away)) << "a press outside the panel is the game's";
+  EXPECT_TRUE(dev.handleEvent(f1));
+  EXPECT_FALSE(dev.visible());
+  EXPECT_EQ(pressed, 0);
 }
 
 }  // namespace

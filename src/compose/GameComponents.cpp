@@ -31,10 +31,12 @@
 #include "battle/TransparentControl.h"
 #include "compose/Loading.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "ui/WindowComponents.h"
 
 void registerGameComponents() {
   using engine::ComponentRegistry;
   ComponentRegistry::Register<Loading>("Loading");
+  registerWindowComponents();
   ComponentRegistry::Register<CameraFollow>("CameraFollow");
   ComponentRegistry::Register<TransparentControl>("TransparentControl");
   ComponentRegistry::Register<MapPointEditor>("MapPointEditor");

@@ -2,12 +2,14 @@
 """Generates the unit templates from the data tables: heroes, enemies, bullets, effect items.
 
 Standard library only and deterministic (no random source; fixed key order and rounding):
-    python3 tools/gen_units.py            write assets/Role, Enemy, Bullet, Effects, Materials/Unit
+    python3 tools/gen_units.py            write assets/Role, Enemy, Bullet, Effects, Trap, PickUp, Carrier, Materials/Unit
     python3 tools/gen_units.py --check    fail if the committed files differ from the output
 
 Every hero model of assets/Data/character.json gets "Role/Role_<model>", every enemy model of
-monster.json "Enemy/Enemy_<model>" (placed traps' actor models 3040-3048 come with the traps),
-every bullet a weapon names "Bullet/<name>", every effect kind "Effects/Effects_<kind>".
+monster.json "Enemy/Enemy_<model>", every bullet a weapon names "Bullet/<name>", every effect
+kind "Effects/Effects_<kind>"; the traps, their bullets and the timeline's trap units
+("Enemy/Enemy_3040".."Enemy_3048"), the reward boxes "PickUp/PickUp_<package type>" and the
+hostage "Role/Role_r_1" and the vehicles "Carrier/Carrier_<model>" come from tools/unit_traps.py.
 A unit template is: a body (rigid body, capsule, navigation agent), the unit component with its
 references, "Model" (a named composed mesh, the animator with the unit's controller, the
 action relay), the weapons, "Canvas" (the world-space life bar), the indicator effects.
@@ -21,6 +23,7 @@ import os
 import sys
 
 import unit_art
+import unit_traps
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
@@ -31,6 +34,9 @@ OUT = {
     "Bullet": os.path.join(ROOT, "assets", "Bullet"),
     "Effects": os.path.join(ROOT, "assets", "Effects"),
     "Materials": os.path.join(ROOT, "assets", "Materials", "Unit"),
+    "Trap": os.path.join(ROOT, "assets", "Trap"),
+    "PickUp": os.path.join(ROOT, "assets", "PickUp"),
+    "Carrier": os.path.join(ROOT, "assets", "Carrier"),
 }
 
 # Rigid body constraints: no fall, no tipping (FreezePositionY | FreezeRotation).
@@ -58,6 +64,7 @@ COLOURS = {
     "Bullet_Seed": [0.10, 0.10, 0.10], "Bullet_Enemy": [0.60, 0.20, 0.80],
 }
 COLOURS.update(unit_art.COLOURS)
+COLOURS.update(unit_traps.COLOURS)
 # Unit body materials flash (_Add) and turn to stone (_Mixture).
 UNIT_FLOATS = {"_Add": 0, "_Mixture": 0}
 
@@ -70,7 +77,7 @@ def material_file(name):
     body = {"shader": "Standard", "color": COLOURS[name] + [1]}
     if not name.startswith(("LifeBar", "Effect", "Bullet")):
         body["floats"] = dict(UNIT_FLOATS)
-    return body
+    return unit_art.material_look(name, body)
 
 
 # --------------------------------------------------------------------------- meshes
@@ -125,9 +132,9 @@ def renderer(mesh_name, parts):
             "materials": [material(n) for n in names]}
 
 
-def simple(name, kind, scale, mat, position=(0, 0, 0), active=True, extra=None):
+def simple(name, kind, scale, mat, position=(0, 0, 0), active=True, extra=None, rot=None):
     node = {"name": name, "transform": {"position": list(position), "scale": scale},
-            "components": [renderer(name, [part(kind, [0, 0, 0], [1, 1, 1], mat)])]}
+            "components": [renderer(name, [part(kind, [0, 0, 0], [1, 1, 1], mat, rot)])]}
     if not active:
         node["active"] = False
     if extra:
@@ -480,6 +487,24 @@ def build():
         first.setdefault(row["model"], row)  # the lowest tier names the model's kind and cadence
     for model in sorted(first):
         files[os.path.join(OUT["Enemy"], "Enemy_%d.prefab.json" % model)] = enemy_template(model, first[model])
+    trap_body = [{"type": "Rigidbody", "mass": 1, "useGravity": False, "isKinematic": True,
+                  "constraints": UPRIGHT},
+                 {"type": "CapsuleCollider", "center": [0, 0.6, 0], "radius": 0.6, "height": 1.2}]
+    for t in unit_traps.TYPES:
+        files[os.path.join(OUT["Trap"], "Trap_%d.prefab.json" % t)] = unit_traps.trap_template(t, simple)
+        model = unit_traps.FIRST_MODEL + t
+        files[os.path.join(OUT["Enemy"], "Enemy_%d.prefab.json" % model)] = unit_traps.trap_template(
+            t, simple, model, trap_body, life_canvas)
+    for t in unit_traps.PACKAGE_TYPES:
+        files[os.path.join(OUT["PickUp"], "PickUp_%d.prefab.json" % t)] = unit_traps.pickup_template(t, simple)
+    files[os.path.join(OUT["Role"], "Role_r_1.prefab.json")] = unit_traps.hostage_template(simple)
+    for row in load("carrier"):
+        files[os.path.join(OUT["Carrier"], "Carrier_%d.prefab.json" % row["model"])] = \
+            unit_traps.carrier_template(row["model"], row["size"], simple, life_canvas)
+    ENEMY_BULLETS[unit_traps.CARRIER_BULLET] = {"moveType": "Trace", "harmType": "Explosion", "speed": 14,
+                                                "blast": 1.5, "mat": "Effect_Fire"}
+    for name in (unit_traps.BALL, unit_traps.LASER):
+        files[os.path.join(OUT["Trap"], name + ".prefab.json")] = unit_traps.trap_bullet(name, simple)
     for name, spec in sorted({**HERO_BULLETS, **ENEMY_BULLETS}.items()):
         files[os.path.join(OUT["Bullet"], name + ".prefab.json")] = bullet_template(name, spec)
     for kind in EFFECT_KINDS:

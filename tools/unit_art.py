@@ -231,3 +231,20 @@ def enemy_parts(model, kind, default_parts, part):
             p["offset"] = [round(v * scale, 3) for v in p["offset"]]
             p["scale"] = [round(v * scale, 3) for v in p["scale"]]
     return out
+
+
+# Effects are light, not solid: shields, clouds and healing are see-through, glows and fire add
+# light. (shader, alpha) per material; the rest stay opaque "Standard".
+EFFECT_LOOK = {
+    "Effect_Shield": ("Transparent", 0.35), "Effect_Poison": ("Transparent", 0.45),
+    "Effect_Smoke": ("Transparent", 0.5), "Effect_Heal": ("Transparent", 0.45),
+    "Effect_Glow": ("Particles/Additive", 0.8), "Effect_Fire": ("Particles/Additive", 0.9),
+}
+
+
+def material_look(name, body):
+    """The material file body with the effect's shader and alpha, when it is one."""
+    if name in EFFECT_LOOK:
+        shader, alpha = EFFECT_LOOK[name]
+        body = dict(body, shader=shader, color=body["color"][:3] + [alpha])
+    return body

@@ -7,6 +7,7 @@
 #include "actors/CodeFragment.h"
 #include "actors/EffectsManager.h"
 #include "actors/FillImage.h"
+#include "actors/TargetQuery.h"
 #include "actors/Weapon.h"
 #include "battle/BattleData.h"
 #include "data/Records.h"
@@ -131,7 +132,7 @@ const engine::Name& skillParameter() {
 bool Actor::tryDoAttack() {
   Actor* target = attackTarget();
   if (!target || !target->isCanSelected || !actorData || _life <= 0) return false;
-  facesTarget(target->transform()->position());
+  facesTarget(TargetQuery::worldPosition(target->transform()));
   if (_isActtacking) return false;
   const float now = engine::Time::time();
   if (!(actorData->interval < now - _lastAttackTime)) return false;
@@ -230,7 +231,7 @@ engine::Routine Actor::flashRoutine() {
 }
 
 void Actor::facesTarget(const engine::Vector3& target) {
-  engine::Vector3 d = target - transform()->position();
+  engine::Vector3 d = target - TargetQuery::worldPosition(transform());
   d.y = 0.0f;
   transform()->setEulerAngles(engine::Vector3(0.0f, Utils::GetVectorYaw(d), 0.0f));
   uiFaceCamera();

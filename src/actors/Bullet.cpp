@@ -1,5 +1,7 @@
 #include "actors/Bullet.h"
 
+#include "actors/BattleSound.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,6 +10,7 @@
 #include "actors/ColliderListener.h"
 #include "actors/EffectsManager.h"
 #include "actors/Launcher.h"
+#include "actors/TargetQuery.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -105,7 +108,7 @@ void Bullet::DOMove(Actor* target, float p, const engine::Vector3& vector) {
 void Bullet::Update() {
   const float dt = engine::Time::deltaTime();
   if (move_ != Move::None) {
-    const engine::Vector3 at = transform()->position();
+    const engine::Vector3 at = TargetQuery::worldPosition(transform());
     const engine::Vector3 left = moveTo_ - at;
     const float dist = glm::length(left);
     const float step = moveSpeed_ * dt;
@@ -126,8 +129,9 @@ void Bullet::Update() {
   if (!isRunTrace || moveType != BulletMoveType::Trace || !flying()) return;
   Actor* target = traceTarget.get();
   if (target && target->isCanSelected) {
-    engine::Vector3 dir = target->transform()->position() + engine::Vector3(0.0f, 0.5f, 0.0f) -
-                          transform()->position();
+    engine::Vector3 dir = TargetQuery::worldPosition(target->transform()) +
+                          engine::Vector3(0.0f, 0.5f, 0.0f) -
+                          TargetQuery::worldPosition(transform());
     const float len = glm::length(dir);
     if (len < 1e-5f) return;
     dir /= len;
@@ -216,6 +220,7 @@ void Bullet::exploded() {
   if (harmType == BulletHarmType::Effect)
     if (EffectsManager* effects = EffectsManager::Manage())
       effects->playEffects(effectsType, transform()->position(), 4.0f, attackPowe, attackTag);
+  if (harmType == BulletHarmType::Explosion) playBattleSound(3005);
   if (actionSequence.running()) StopCoroutine(actionSequence);
   actionSequence = StartCoroutine(burst());
   if (splitLauncher) splitLauncher->startAttack(attackPowe, splitNum, power / 3.0f, splitAngle);

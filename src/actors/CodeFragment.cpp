@@ -5,6 +5,7 @@
 #include "actors/Bullet.h"
 #include "actors/Enemy.h"
 #include "actors/Role.h"
+#include "actors/TrapBullet.h"
 #include "battle/EnemyManage.h"
 #include "battle/RoleManage.h"
 #include "engine/assets/GameObjectTemplate.h"
@@ -58,6 +59,28 @@ Bullet* CodeFragment::CrateBullet(const std::string& name, const engine::Vector3
   if (engine::Transform* parent = BulletsParent()) bullet->transform()->SetParent(parent, true);
   bullet->transform()->setPosition(position);
   bullet->init(attackTag, attackPowe);
+  return bullet;
+}
+
+PoolItem* CodeFragment::TrapBulletLoader(const std::string& type) {
+  TrapBullet* bullet = instantiatePoolItem<TrapBullet>(Res::getTrap(type), "TrapBullet", type);
+  if (bullet) bullet->gameObject()->setName(type);
+  return bullet;
+}
+
+TrapBullet* CodeFragment::CrateTrapBullet(const std::string& name, const engine::Vector3& position,
+                                          float size, int64_t attackPower, float shotPower) {
+  ObjectPool* pool = ObjectPool::Manage();
+  if (!pool) return nullptr;
+  TrapBullet* bullet = pool->getObject<TrapBullet>(&CodeFragment::TrapBulletLoader, name);
+  if (!bullet) return nullptr;
+  static engine::Ref<engine::Transform> parent;
+  if (!parent) parent = findGameScenesChild("TrapBullets");
+  if (parent) bullet->transform()->SetParent(parent.get(), true);
+  bullet->transform()->setPosition(position);
+  bullet->transform()->setLocalScale(engine::Vector3(size));
+  bullet->SetActive(true);
+  bullet->init(attackPower, shotPower);
   return bullet;
 }
 

@@ -11,6 +11,7 @@ class Transform;
 class Actor;
 class Bullet;
 class PoolItem;
+class TrapBullet;
 
 // Small helpers of the combat code: side-independent target queries and bullet creation.
 class CodeFragment {
@@ -23,6 +24,10 @@ class CodeFragment {
   static Bullet* CrateBullet(const std::string& name, const engine::Vector3& position,
                              const std::string& attackTag, int64_t attackPowe);
   static PoolItem* BulletLoader(const std::string& type);
+  // A trap bullet from "Trap/<name>" under "GameScenes/TrapBullets", ready to be launched.
+  static TrapBullet* CrateTrapBullet(const std::string& name, const engine::Vector3& position,
+                                     float size, int64_t attackPower, float shotPower);
+  static PoolItem* TrapBulletLoader(const std::string& type);
   static int getDropNum(int num);
   static engine::Transform* BulletsParent();
 };

@@ -1,6 +1,7 @@
 #include "actors/EffectsItem.h"
 
 #include "actors/Actor.h"
+#include "actors/BattleSound.h"
 #include "data/DataManage.h"
 #include "data/Records.h"
 #include "engine/physics/Collider.h"
@@ -35,8 +36,18 @@ void EffectsItem_ChaBei::OnTriggerEnter(engine::Collider* other) {
   if (Actor* actor = harmedActor(other)) actor->takeDamage(param);
 }
 
+void EffectsItem_HuoJian::show(float time, int64_t p, const std::string& tag) {
+  EffectsItem::show(time, p, tag);
+  playBattleSound(3006);
+}
+
 void EffectsItem_HuoJian::OnTriggerEnter(engine::Collider* other) {
   if (Actor* actor = harmedActor(other)) actor->takeDamage(param);
+}
+
+void EffectsItem_JiQiang::show(float time, int64_t p, const std::string& tag) {
+  EffectsItem::show(time, p, tag);
+  playBattleSound(3009);
 }
 
 void EffectsItem_JiQiang::OnTriggerEnter(engine::Collider* other) {
@@ -57,5 +68,6 @@ void EffectsItem_HuDun::SetActive(bool value) {
       p.y = 0.0f;
       transform()->setPosition(p);
     });
+    playBattleSound(3007);
   }
 }

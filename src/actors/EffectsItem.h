@@ -43,6 +43,7 @@ class EffectsItem_ChaBei : public EffectsItem {
 class EffectsItem_HuoJian : public EffectsItem {
  public:
   const char* typeName() const override { return "EffectsItem_HuoJian"; }
+  void show(float time, int64_t param, const std::string& targetTag) override;
   void OnTriggerEnter(engine::Collider* other) override;
 };
 
@@ -50,6 +51,7 @@ class EffectsItem_HuoJian : public EffectsItem {
 class EffectsItem_JiQiang : public EffectsItem {
  public:
   const char* typeName() const override { return "EffectsItem_JiQiang"; }
+  void show(float time, int64_t param, const std::string& targetTag) override;
   void OnTriggerEnter(engine::Collider* other) override;
 };
 

@@ -1,6 +1,7 @@
 #include "actors/EffectsItem_Poison.h"
 
 #include "actors/Actor.h"
+#include "actors/BattleSound.h"
 #include "actors/ColliderListener.h"
 
 void EffectsItem_Poison::Awake() {
@@ -15,6 +16,7 @@ void EffectsItem_Poison::show(float time, int64_t p, const std::string& tag) {
   targetTag = tag;
   if (trigger) trigger->SetActive(false);
   SetActive(true);
+  playBattleSound(3013);
   StartCoroutine(pulses(time));
 }
 

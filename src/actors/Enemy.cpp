@@ -1,7 +1,10 @@
 #include "actors/Enemy.h"
 
+#include "actors/BattleSound.h"
+
 #include "actors/ActorAction.h"
 #include "actors/EffectsManager.h"
+#include "actors/TargetQuery.h"
 #include "battle/BattleData.h"
 #include "battle/RoleManage.h"
 #include "data/DataManage.h"
@@ -68,7 +71,7 @@ void Enemy::tracking(bool isRunAct) {
   Actor* target = trackingTarget.get();
   if (!target) return;
   if (isRunAct) play(ActorAction::Run);
-  engine::Vector3 p = target->transform()->position();
+  engine::Vector3 p = TargetQuery::worldPosition(target->transform());
   p.y = 0.0f;
   // The crowd shares one path for nearby goals; asking again for the same point costs nothing.
   if (glm::length(navMeshAgent->destination() - p) > 0.25f) navMeshAgent->SetDestination(p);
@@ -108,6 +111,7 @@ void Enemy::takeDamage(int64_t value) {
     effects->playEffects(EffectsType::XueJi, transform()->localPosition(), 1.0f, 0, {});
   if (GameConfig::IsBattle()) payDeath();
   GameEvents::OnEnemyDie.Invoke(this);
+  playBattleSound(3004);
 }
 
 void Enemy::payDeath() {

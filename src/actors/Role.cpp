@@ -1,15 +1,19 @@
 #include "actors/Role.h"
 
+#include "actors/BattleSound.h"
+
 #include "actors/ActorAction.h"
 #include "battle/RoleManage.h"
 #include "data/DataManage.h"
 #include "data/Formula.h"
 #include "data/Records.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/tween/Tweens.h"
 #include "frame/GameConfig.h"
 #include "frame/GameEvents.h"
 #include "frame/Utils.h"
@@ -83,7 +87,8 @@ void Role::run() {
 
 bool Role::tryDoAttack() {
   if (!Actor::tryDoAttack()) return false;
-  // The attack sound (id = role type, none for 1002 and 1008) plays once sound exists.
+  if (roleData && roleData->roleType != 1002 && roleData->roleType != 1008)
+    playBattleSound(roleData->roleType);
   weaponAttack(static_cast<int64_t>(static_cast<double>(coefficientAttack()) *
                                     static_cast<double>(roleData ? roleData->attack : 0)));
   return true;
@@ -135,17 +140,52 @@ void Role::takeDamage(int64_t value) {
   if (!GameConfig::IsBattle() || !_collider || !_collider->enabled() || _isSurvivor ||
       isFromHarm() || !isCanSelected)
     return;
+  playBattleSound(3010);
   life(life() - value);
   if (life() > 0) return;
   doDeath();
   isCenterRole = false;
   if (UserData* user = UserData::Manage()) user->characterDeaths(user->characterDeaths() + 1);
   GameEvents::OnRoleDie.Invoke(this);
+  playBattleSound(3003);
 }
 
 void Role::stop() {
   Actor::stop();
   if (life() > 0) play(ActorAction::Stand);
+}
+
+void Role::moveToCarrierPosition(engine::Transform* target, bool isLast) {
+  if (!target) return;
+  transform()->LookAt(target->position());
+  play(ActorAction::Run);
+  if (navMeshAgent) navMeshAgent->setEnabled(false);
+  // The walk in is carried by the tween, not by the simulation.
+  if (_rigidbody) _rigidbody->setIsKinematic(true);
+  engine::Ref<Role> self(this);
+  engine::DOMove(transform(), target->position(), 1.5f).OnComplete([self, isLast] {
+    Role* r = self.get();
+    if (!r) return;
+    r->play(ActorAction::Stand);
+    r->isCanSelected = false;
+    r->gameObject()->SetActive(false);
+    r->transform()->setLocalPosition(engine::Vector3(0.0f));
+    if (isLast)
+      if (RoleManage* roles = RoleManage::Manage()) roles->setRoleInCarrierType();
+  });
+}
+
+void Role::outCarrier() {
+  isCanSelected = true;
+  isFromHarm(true);
+  gameObject()->SetActive(true);
+  if (_rigidbody) _rigidbody->setIsKinematic(false);
+  finishActionCallBack(ActorAction::Attack);
+  engine::Ref<Role> self(this);
+  outTimer_.Cancel();
+  outTimer_ = engine::Timer::Register(3.0f, [self] {
+    if (Role* r = self.get()) r->isFromHarm(false);
+  });
 }
 
 void Role::OnTriggerEnter(engine::Collider* other) {

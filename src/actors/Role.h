@@ -26,6 +26,10 @@ class Role : public Actor {
   void rotatRole(const engine::Vector3& vec);
   void takeDamage(int64_t value) override;
   void stop() override;
+  // Walks into the vehicle and hides there; the last one starts the ride.
+  void moveToCarrierPosition(engine::Transform* target, bool isLast);
+  // Back on foot from a destroyed vehicle, invulnerable for a while.
+  void outCarrier();
 
   bool isSurvivor() const { return _isSurvivor; }
   void isSurvivor(bool value);
@@ -43,5 +47,6 @@ class Role : public Actor {
 
  protected:
   bool _isSurvivor = false;
+  engine::TimerHandle outTimer_;
   DCharacter* roleData = nullptr;
 };

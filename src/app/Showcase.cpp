@@ -94,6 +94,9 @@ bool placeShowcase(const std::string& name, int sceneNumber) {
         pose(e, "run", 0.1f * i);
     }
     place("Enemy/Enemy_3014", {c.x + 1.0f, 0, c.z + 10.0f}, 180);
+    // A shield over the squad and a poison cloud in the crowd.
+    place("Effects/Effects_HuDun", {c.x, 0, c.z - 4.0f}, 0);
+    place("Effects/Effects_Mogu", {c.x - 5.0f, 0, c.z + 4.0f}, 0);
     return true;
   }
   if (name == "heroes") {

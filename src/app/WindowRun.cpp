@@ -13,12 +13,14 @@
 #include "engine/backend/gl/GlRenderer.h"
 #include "engine/backend/overlay/DevOverlay.h"
 #include "engine/backend/sdl/SdlWindow.h"
+#include "engine/backend/video/FfmpegVideo.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UISystem.h"
+#include "engine/video/VideoSystem.h"
 
 namespace app {
 namespace {
@@ -80,6 +82,7 @@ int runWindow(const Options& options) {
       engine::AudioSystem::get().setBackend(std::move(mixer));
     else
       engine::Log::Warning("no sound device (", audioWhy, "); playing silent");
+    engine::VideoSystem::get().setDecoderFactory(engine::video::openFfmpegDecoder);
     auto& render = engine::RenderSystem::get();
     render.setBackend(std::make_unique<WindowBackend>(*window, renderer));
     PlatformServices::install(false);

@@ -6,6 +6,7 @@
 #include "app/Autoplay.h"
 #include "app/DevCommands.h"
 #include "app/GameApp.h"
+#include "app/GuideClips.h"
 #include "app/Screenshot.h"
 #include "compose/DataChecker.h"
 #include "engine/backend/sdl/SdlWindow.h"
@@ -35,6 +36,10 @@ int main(int argc, char** argv) {
 
   auto* dev = cli.add_subcommand("dev", "Developer tools on the stored data");
   dev->require_subcommand(1);
+  std::string clipFolder;
+  auto* guideClips = dev->add_subcommand(
+      "guide-clips", "Render the guide's video clips from the map scenes into assets/Video");
+  guideClips->add_option("--out", clipFolder, "Folder to write to (default: assets/Video)");
   auto* dump = dev->add_subcommand("profile-dump", "Print the decrypted profile as JSON");
   auto* erase = dev->add_subcommand("erase", "Erase all stored data");
   auto* analytics = dev->add_subcommand("analytics", "Print the stored analytics events");
@@ -98,6 +103,7 @@ int main(int argc, char** argv) {
   else if (const std::string pref = engine::sdl::SdlWindow::prefPath(); !pref.empty())
     engine::DataFolder::setPlatformDefault(pref);
   options.mapGiven = cli.count("--map") > 0;
+  if (*guideClips) return app::makeGuideClips(clipFolder);
   if (!shot.file.empty()) {
     if (!shotSize.empty() && !app::parseSize(shotSize, shot.width, shot.height)) {
       std::fprintf(stderr, "kettlerun: --size wants WxH, for example 720x1280\n");

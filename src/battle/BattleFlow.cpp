@@ -1,10 +1,14 @@
 #include "battle/BattleFlow.h"
 
+#include "actors/Carrier.h"
 #include "battle/BattleData.h"
 #include "battle/EnemyManage.h"
+#include "battle/HostageManage.h"
 #include "battle/JoyStick.h"
 #include "battle/MapManage.h"
+#include "battle/PickUpManage.h"
 #include "battle/RoleManage.h"
+#include "battle/TrapManage.h"
 #include "data/Records.h"
 #include "data/TypeConstants.h"
 #include "engine/core/Time.h"
@@ -28,7 +32,8 @@ void BattleFlow::showHub() {
   if (BattleData* battle = BattleData::Manage()) battle->intTimeLine();
   if (RoleManage* roles = RoleManage::Manage()) roles->init();
   if (EnemyManage* enemies = EnemyManage::Manage()) enemies->init();
-  // Trap placement and pick-ups are prepared here too once they exist.
+  if (TrapManage* traps = TrapManage::Manage()) traps->init();
+  if (PickUpManage* boxes = PickUpManage::Manage()) boxes->init();
 }
 
 void BattleFlow::startBattle() {
@@ -38,7 +43,9 @@ void BattleFlow::startBattle() {
   gameOver_ = false;
   won_ = false;
   if (BattleData* battle = BattleData::Manage()) battle->clear();
-  // Hostages are reset and the vehicle armed here once they exist.
+  if (HostageManage* hostages = HostageManage::Manage()) hostages->init();
+  // The battle HUD opens: the map's vehicle can be boarded from now on.
+  if (RoleManage* roles = RoleManage::Manage()) roles->setCarrierType(CarrierType::carrierWait);
   JoyStick::isActive(true);
 }
 

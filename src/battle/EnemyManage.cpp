@@ -145,7 +145,11 @@ Enemy* EnemyManage::createEnemy(int tmp, const engine::Vector3& bp) {
   ObjectPool* pool = ObjectPool::Manage();
   if (!pool) return nullptr;
   Enemy* enemy = pool->getObject<Enemy>(&EnemyManage::enemyLoader, std::to_string(record->model));
-  if (!enemy) return nullptr;  // the template is missing: logged, this spawn skipped
+  if (!enemy) {
+    engine::Log::Error("DEmeny ", tmp, " model ", record->model,
+                       ": no enemy template, spawn skipped");
+    return nullptr;
+  }
   if (engine::Transform* p = parentTransform()) enemy->transform()->SetParent(p, false);
   enemy->transform()->setPosition(bp);
   enemy->init(record);

@@ -1,8 +1,11 @@
 #include "battle/RoleManage.h"
 
+#include "actors/BattleSound.h"
+
 #include <algorithm>
 
 #include "actors/ActorAction.h"
+#include "actors/Carrier.h"
 #include "actors/Role.h"
 #include "actors/TargetQuery.h"
 #include "battle/BattleData.h"
@@ -78,7 +81,7 @@ void RoleManage::init() {
       if (Role* r = createRole(id, p, true, 0)) survivorRole.emplace_back(r);
     }
   }
-  // The map's vehicle (judgeHaveCarrier) is placed here once vehicles exist.
+  if (map) judgeHaveCarrier(map->id);
 }
 
 void RoleManage::clear() {
@@ -91,6 +94,7 @@ void RoleManage::clear() {
   }
   if (TransparentControl* fader = TransparentControl::Control.get()) fader->clearTarget();
   bpc = engine::Vector3(0.0f);
+  clearCarrier();
   if (BattleData* battle = BattleData::Manage()) battle->clearRoleSurvivalInfo();
 }
 
@@ -157,7 +161,10 @@ void RoleManage::addReinforcements(int rid, int rlv) {
 
 void RoleManage::onMove(engine::Vector3 vec) {
   if (!GameConfig::isCanCameraFollow || GameConfig::IsPauseGame() || controlRoles.empty()) return;
+  Carrier* carrier = curCarrier.get();
+  if (carrier && carrier->TypeCarrier() == CarrierType::carrierInTo) return;
   if (vec == engine::Vector3(0.0f)) {
+    if (carrierDriven()) carrier->movingInDirection(engine::Vector3(0.0f));
     for (auto& r : std::vector<engine::Ref<Role>>(controlRoles))
       if (Role* role = r.get()) role->movingInDirection(engine::Vector3(0.0f));
     GameEvents::OnSlowRun.Invoke(true);
@@ -165,6 +172,11 @@ void RoleManage::onMove(engine::Vector3 vec) {
   }
   GameEvents::OnSlowRun.Invoke(false);
   const engine::Vector3 d(vec.x, 0.0f, vec.y);
+  if (carrierDriven()) {
+    carrier->movingInDirection(d);
+    GameEvents::CenterPointPosition.Invoke(carrier->transform()->localPosition());
+    return;
+  }
   const float threshold = std::clamp(static_cast<float>(controlRoles.size()) * 0.18f, 0.0f, 3.0f);
   Role* center = centerPoint.get();
   for (auto& r : std::vector<engine::Ref<Role>>(controlRoles)) {
@@ -180,13 +192,18 @@ void RoleManage::onMove(engine::Vector3 vec) {
     role->movingInDirection(dir);
   }
   if (center) GameEvents::CenterPointPosition.Invoke(center->transform()->localPosition());
+  if (curLevelCarrierId != 0) updateCarrierPosition();
   updateSurvivorPosition();
 }
 
 void RoleManage::Update() {
   if (!GameConfig::IsRunGame()) return;
-  for (auto& r : std::vector<engine::Ref<Role>>(controlRoles))
-    if (Role* role = r.get()) role->run();
+  if (carrierDriven()) {
+    curCarrier->run();
+  } else {
+    for (auto& r : std::vector<engine::Ref<Role>>(controlRoles))
+      if (Role* role = r.get()) role->run();
+  }
   MapManage* maps = MapManage::Manage();
   BattleData* battle = BattleData::Manage();
   const DMap* map = maps ? maps->curMapDat() : nullptr;
@@ -220,8 +237,13 @@ void RoleManage::onSurvivorRescued(Role* survivor) {
   addToFader(survivor);
   if (BattleData* battle = BattleData::Manage())
     battle->changeRoleSurvivalInfo(survivor->getRoleData()->roleType, 1);
+  if (carrierDriven() && roleParentCarrier) {
+    survivor->transform()->SetParent(roleParentCarrier.get(), false);
+    survivor->isCanSelected = false;
+    survivor->gameObject()->SetActive(false);
+  }
   survivorRole.erase(it);
-  // Sound 3012 plays here once sound exists.
+  playBattleSound(3012);
   if (MapManage* maps = MapManage::Manage())
     if (const DMap* map = maps->curMapDat())
       Analytics::count(EBPType::EachSalvationeNumber, std::to_string(map->id));
@@ -287,6 +309,7 @@ void RoleManage::onGameOver(bool) {
       for (auto it = all.rbegin(); it != all.rend(); ++it)
         if (Role* r = it->get()) r->SetActive(false);
     }
+    m->clearCarrier();
   });
 }
 
@@ -295,6 +318,7 @@ int RoleManage::getControlRoleNum() const {
 }
 
 Actor* RoleManage::getCenterRole() const {
+  if (carrierDriven()) return curCarrier.get();
   return centerPoint.get();
 }
 
@@ -307,6 +331,13 @@ engine::Vector3 RoleManage::getRoleCenterPoint() const {
 }
 
 Actor* RoleManage::findNearestRole(const engine::Vector3& sp, float maxDis) const {
+  if (carrierDriven()) {
+    Carrier* c = curCarrier.get();
+    const engine::Vector3 p = c->transform()->localPosition();
+    const engine::Vector3 d = engine::Vector3(p.x, sp.y, p.z) - sp;
+    const float reach = (c->getCarrierData() ? c->getCarrierData()->searchMin : 0.0f) + maxDis;
+    return glm::dot(d, d) < reach ? c : nullptr;
+  }
   return TargetQuery::nearest(controlRoles, sp, maxDis);
 }
 
@@ -332,6 +363,7 @@ std::vector<Role*> RoleManage::getAllRole_SortByDis(const engine::Vector3& sp) c
 }
 
 Actor* RoleManage::getgetRandomRole() const {
+  if (carrierDriven()) return curCarrier.get();
   if (controlRoles.empty()) return nullptr;
   const int i = engine::Random::Range(0, static_cast<int>(controlRoles.size()));
   return controlRoles[static_cast<size_t>(i)].get();

@@ -9,13 +9,14 @@
 
 class Actor;
 class Role;
+class Carrier;
 class PoolItem;
 
 // Owns the player's squad: the roles under control, the centre role, the survivors waiting
 // in the map. Turns joystick input into formation movement, rescues survivors, handles deaths
 // and the end of the squad, drives every role each frame and answers target queries.
-// The map's vehicle joins this manager with the vehicle itself; until then the squad is
-// always on foot.
+// The map's vehicle is placed, boarded, driven and left through it (RoleManage_Carrier.cpp);
+// while driven, the vehicle answers the queries in place of the heroes.
 class RoleManage : public BaseManage<RoleManage> {
  public:
   void Awake() override;
@@ -44,6 +45,21 @@ class RoleManage : public BaseManage<RoleManage> {
   std::vector<Role*> getAllRole_SortByDis(const engine::Vector3& sp) const;
   Actor* getgetRandomRole() const;
 
+  // The vehicle.
+  void setCarrierType(int type);
+  void allRolesGotoCarrier();
+  void setRoleInCarrierType();
+  void setRoleOutCarrierType();
+  void judgeHaveCarrier(int mapId);
+  Carrier* createCarrier(int carrierId, const engine::Vector3& cPos, int carrierLevel);
+  void clearCarrier();
+  static engine::Vector3 getCarrierPos(const std::string& carrierPos);
+  void updateCarrierPosition();
+  static PoolItem* carrierLoader(const std::string& model);
+  Carrier* carrier() const { return curCarrier.get(); }
+  bool carrierDriven() const;
+  int curLevelCarrierId = 0;
+
   const std::vector<engine::Ref<Role>>& roles() const { return controlRoles; }
   const std::vector<engine::Ref<Role>>& survivors() const { return survivorRole; }
 
@@ -59,6 +75,9 @@ class RoleManage : public BaseManage<RoleManage> {
   std::vector<engine::Ref<Role>> survivorRole;
   engine::Ref<Role> centerPoint;
   engine::Ref<engine::GameObject> _roleParent;
+  engine::Ref<engine::Transform> carrierParent;
+  engine::Ref<Carrier> curCarrier;
+  engine::Ref<engine::Transform> roleParentCarrier;
   engine::Subscription moveSub_;
   engine::Subscription rescueSub_;
   engine::Subscription dieSub_;

@@ -2,6 +2,8 @@
 
 #include "actors/ActionEvent.h"
 #include "actors/Bullet.h"
+#include "actors/Carrier.h"
+#include "actors/CarrierToHit.h"
 #include "actors/Catapult.h"
 #include "actors/ColdWeapon.h"
 #include "actors/ColliderListener.h"
@@ -16,16 +18,25 @@
 #include "actors/Launcher.h"
 #include "actors/Role.h"
 #include "actors/Role_XiGua.h"
+#include "actors/Trap.h"
+#include "actors/TrapBullet.h"
+#include "actors/TrapColdWeapon.h"
+#include "actors/TrapEjector.h"
+#include "actors/TrapLauncher.h"
 #include "battle/CameraFollow.h"
+#include "battle/Hostage.h"
 #include "battle/JoyStick.h"
 #include "battle/MapPointEditor.h"
+#include "battle/PickUpObj.h"
 #include "battle/TransparentControl.h"
 #include "compose/Loading.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "ui/WindowComponents.h"
 
 void registerGameComponents() {
   using engine::ComponentRegistry;
   ComponentRegistry::Register<Loading>("Loading");
+  registerWindowComponents();
   ComponentRegistry::Register<CameraFollow>("CameraFollow");
   ComponentRegistry::Register<TransparentControl>("TransparentControl");
   ComponentRegistry::Register<MapPointEditor>("MapPointEditor");
@@ -57,6 +68,15 @@ void registerGameComponents() {
   ComponentRegistry::Register<Launcher>("Launcher");
   ComponentRegistry::Register<Catapult>("Catapult");
   ComponentRegistry::Register<Bullet>("Bullet");
+  ComponentRegistry::Register<Carrier>("Carrier");
+  ComponentRegistry::Register<CarrierToHit>("CarrierToHit");
+  ComponentRegistry::Register<PickUpObj>("PickUpObj");
+  ComponentRegistry::Register<Hostage>("Hostage");
+  ComponentRegistry::Register<Trap>("Trap");
+  ComponentRegistry::Register<TrapColdWeapon>("TrapColdWeapon");
+  ComponentRegistry::Register<TrapEjector>("TrapEjector");
+  ComponentRegistry::Register<TrapLauncher>("TrapLauncher");
+  ComponentRegistry::Register<TrapBullet>("TrapBullet");
   ComponentRegistry::Register<EffectsItem>("EffectsItem");
   ComponentRegistry::Register<EffectsItem_ChaBei>("EffectsItem_ChaBei");
   ComponentRegistry::Register<EffectsItem_HuoJian>("EffectsItem_HuoJian");

@@ -8,6 +8,7 @@
 #include "data/GameTables.h"
 #include "data/Localization.h"
 #include "data/Records.h"
+#include "engine/assets/GameObjectTemplate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -18,12 +19,15 @@
 #include "frame/DownloadJson.h"
 #include "frame/GameConfig.h"
 #include "frame/GameEvents.h"
+#include "frame/Res.h"
 #include "frame/Utils.h"
 #include "profile/UserData.h"
 #include "services/ADManager.h"
 #include "services/Analytics.h"
 #include "services/EventBuryingPoint.h"
 #include "services/NotificationManage.h"
+#include "ui/UIWindow.h"
+#include "ui/WindowManage.h"
 
 GameMain::WindowSteps& GameMain::windows() {
   static WindowSteps steps;
@@ -61,6 +65,12 @@ void GameMain::Awake() {
 
   if (engine::Transform* canvas = transform()->Find("MainCanvas"))
     MainCanvas = canvas->gameObject()->GetComponent<engine::Canvas>();
+  if (WindowManage* manage = WindowManage::Manage()) manage->setWindowLoader(&windowLoader);
+  if (!windows().closeCurrentWindow)
+    windows().closeCurrentWindow = [] {
+      WindowManage* manage = WindowManage::Manage();
+      return manage && manage->closeCurrentWindow();
+    };
 
   subscriptions_.push_back(GameEvents::OnLoaded.subscribe(this, [this] { overLoad(); }));
   subscriptions_.push_back(engine::Application::focusChanged().subscribe(
@@ -145,6 +155,28 @@ void GameMain::FixedUpdate() {
 
 void GameMain::overLoad() {
   if (windows().showHub) windows().showHub();
+}
+
+UIWindow* GameMain::windowLoader(const WindowType& type) {
+  if (!MainCanvas || MainCanvas->transform()->childCount() == 0) {
+    engine::Log::Warning("no window parent for '", type.name, "'");
+    return nullptr;
+  }
+  auto tmpl = Res::getUIWindow(type.name);
+  if (!tmpl) return nullptr;
+  engine::GameObject* made = engine::Instantiate(tmpl, MainCanvas->transform()->GetChild(0), false);
+  if (!made) return nullptr;
+  for (const auto& c : made->components()) {
+    auto* window = dynamic_cast<UIWindow*>(c.get());
+    if (window && std::type_index(typeid(*window)) == type.type) {
+      // Made, not shown: the window waits inactive for its first show.
+      made->SetActive(false);
+      return window;
+    }
+  }
+  engine::Log::Warning("window template '", type.name, "' has no ", type.name, " component");
+  engine::GameObject::Destroy(made);
+  return nullptr;
 }
 
 void GameMain::saveProfile() {

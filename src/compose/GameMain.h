@@ -20,6 +20,9 @@ class GameObject;
 // language, counts the start, computes the offline time and loads the player's map. After
 // that it answers the lifecycle: focus loss and pause save the profile, the back key closes
 // or pauses, the end of the run saves.
+class UIWindow;
+struct WindowType;
+
 class GameMain : public engine::Component {
  public:
   const char* typeName() const override { return "GameMain"; }
@@ -57,6 +60,8 @@ class GameMain : public engine::Component {
   void onPauseGame(bool isPause);
   void quitGame();
   void overLoad();
+  // Makes a window from its template "UIWindow/<class>" under the canvas's first child.
+  static UIWindow* windowLoader(const WindowType& type);
 
   // Applies a remote configuration to the advertisement pacing unless its cooling time is 0 or
   // less; returns whether it did.

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Font.h"
 
 const std::vector<std::string>& LanguageType::all() {
   static const std::vector<std::string> codes{CN, TW, EN, JP, DE, RU, FR, KO, SV, PT, ES, TH};
@@ -89,6 +90,8 @@ void Localization::loadLanguageTable(const std::string& tablePath) {
 void Localization::setLanguage(const std::string& language) {
   if (language == currentLanguage) return;
   currentLanguage = language;
+  // Texts given no font of their own draw with this language's chain.
+  engine::Font::setDefaultLanguage(language);
   engine::PlayerPrefs::SetString(SetLanguageKey, language);
   OnChangeLanguage().Invoke();
 }

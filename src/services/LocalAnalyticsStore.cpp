@@ -70,7 +70,8 @@ LocalAnalyticsStore::LocalAnalyticsStore(std::string path) : path_(std::move(pat
   // No usable data folder: nothing is written anywhere else.
   file_ = path_.empty() ? nullptr : std::fopen(path_.c_str(), "a");
   if (!file_)
-    engine::Log::Warning("analytics store ", path_, " cannot be opened; events are dropped");
+    engine::Log::Warning("analytics store ", path_.empty() ? "(no data folder)" : path_,
+                         " cannot be opened; events are dropped");
 }
 
 LocalAnalyticsStore::~LocalAnalyticsStore() {

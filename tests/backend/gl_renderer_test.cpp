@@ -1,5 +1,7 @@
 #include <cmath>
+#include <string>
 
+#include "engine/backend/gl/Gl.h"
 #include "engine/backend/gl/GlRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "render_fixture.h"
@@ -96,6 +98,31 @@ TEST_F(GlRender, ParticlesShowTheirColour) {
   const Color c = pixelAt(frame(), {0, 1.5f, 0});
   EXPECT_GT(c.g, 0.6f);
   EXPECT_GT(c.g, c.r * 2.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The phone backends' API: the same renderer and shaders on an OpenGL ES 3.0 context.
+class GlesRender : public RenderFixture {
+ protected:
+  bool gles3() const override { return true; }
+};
+
+TEST_F(GlesRender, TheSameRendererAndShadersDrawOnGles3) {
+  ASSERT_NE(std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))).find("OpenGL ES"),
+            std::string::npos);
+  shape("Hero", MeshKind::Sphere, {0, 1, 2}, {1.5f, 1.5f, 1.5f}, {1, 0.9f, 0.1f, 1});
+  MeshRenderer* wall = box("Wall", {0, 1.5f, -2}, {4, 3, 0.5f}, {0.1f, 0.2f, 0.9f, 1});
+  const Color blocked = pixelAt(frame(), {0, 1, 2});
+  EXPECT_GT(blocked.b, blocked.r + 0.2f);
+  auto copy = wall->material();
+  copy->setShader(Shader::Find("Transparent"));
+  copy->setColor({0.1f, 0.2f, 0.9f, 0.2f});
+  const Color seen = pixelAt(frame(), {0, 1, 2});
+  EXPECT_GT(seen.r, 0.5f);
+  EXPECT_GT(view->renderer().stats().drawCalls, 2);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ class RenderFixture : public ::testing::Test {
 
   void SetUp() override {
     std::string why;
-    view = engine::egl::OffscreenView::create(kWidth, kHeight, &why);
+    view = engine::egl::OffscreenView::create(kWidth, kHeight, &why, {}, gles3());
     ASSERT_TRUE(view) << "no offscreen GL: " << why;
     view->attach(engine::RenderSystem::get());
     auto* cam = engine::GameObject::Create("Main Camera");
@@ -38,6 +38,9 @@ class RenderFixture : public ::testing::Test {
     sun->transform()->setRotation(engine::quatFromEuler({60, 30, 0}));
     floor = box("Floor", {0, -0.5f, 0}, {40, 1, 40}, {0.5f, 0.5f, 0.5f, 1});
   }
+
+  // Draw on an OpenGL ES 3.0 context instead of desktop GL 3.3.
+  virtual bool gles3() const { return false; }
 
   engine::MeshRenderer* shape(const std::string& name, engine::MeshKind kind,
                               engine::Vector3 position, engine::Vector3 scale, engine::Color color,

@@ -107,6 +107,22 @@ TEST(ImageSliced, BordersKeepTheirSizeAndTheCentreStretches) {
   EXPECT_NEAR(area(mesh), 400, 0.1f);
 }
 
+TEST(ImageTiled, RepeatsTheSpriteAtItsSizeAndCutsTheLastTiles) {
+  UIFixture ui;
+  auto tex = std::make_shared<UITexture>("t", 32, 32);
+  Image* img = UIFixture::image("Floor", ui.root(), {100, 40});
+  img->setSprite(std::make_shared<Sprite>(tex, Rect{0, 0, 32, 32}));
+  img->type = Image::Type::Tiled;
+  UIMesh mesh;
+  img->populateMesh(mesh, 1.0f);
+  ASSERT_EQ(mesh.indices.size(), 4u * 2u * 6u);  // 4 columns (the last 4 wide), 2 rows
+  EXPECT_NEAR(area(mesh), 100 * 40, 0.1f);
+  // The last column's tile is cut to 4 of 32: its uv spans an eighth of the texture.
+  const UIVertex& cutRight = mesh.vertices[3 * 4 + 1];
+  EXPECT_NEAR(cutRight.position.x, 50, 1e-3f);
+  EXPECT_NEAR(cutRight.uv.x, 0.125f, 1e-5f);
+}
+
 TEST(UIMasks, ClipTheDrawListCullOutsideChildrenAndStopHits) {
   UIFixture ui;
   Image* view = UIFixture::image("View", ui.root(), {200, 200});

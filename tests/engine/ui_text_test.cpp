@@ -136,6 +136,19 @@ TEST(TextShaping, CJKFacesFollowTheLanguageAndEmojiComeFromTheColourFace) {
   EXPECT_FALSE(gem.glyphs[0].face->colorBitmaps());
 }
 
+TEST(TextShaping, TextsWithoutAFontTakeTheDefaultLanguagesChain) {
+  UIFixture ui;
+  auto* label =
+      UIFixture::element("Label", ui.root(), {300, 60})->gameObject()->AddComponent<Text>();
+  label->setText("骨");
+  Font::setDefaultLanguage("JP");
+  EXPECT_EQ(label->layout().glyphs.at(0).face->index(), 0);  // the Japanese face
+  Font::setDefaultLanguage("TW");
+  EXPECT_EQ(label->layout().glyphs.at(0).face->index(), 3);
+  Font::setDefaultLanguage("EN");
+  EXPECT_EQ(label->getFont(), Font::ForLanguage("EN"));
+}
+
 TEST(TextLayoutRules, SlashNBreaksLinesAndBestFitShrinksToTheBox) {
   TextSettings s = settingsFor("EN", 400);
   const auto two = LayoutText("Clear level 3/nto unlock", s);

@@ -9,6 +9,7 @@
 #include "actors/Launcher.h"
 #include "compose/GameComponents.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "frame/Utils.h"
 #include "frame_fixture.h"
 
@@ -71,11 +72,18 @@ TEST_F(WeaponTest, SequenceFiresOneAfterAnotherContinuousCdApart) {
   EXPECT_EQ(counts[12], 3u);
 }
 
-TEST_F(WeaponTest, LauncherWithoutBulletsFiresNothing) {
+TEST_F(WeaponTest, LauncherWithoutBulletsOrWithAnUnknownOneFiresNothingAndSaysSo) {
+  engine::Log::Capture log;
   launcher->bullets.clear();
   launcher->startAttack(10, 3, 10.0f, 30.0f);
   engine().runFrames(5);
   EXPECT_TRUE(flying().empty());
+  EXPECT_TRUE(log.contains("no bullet list"));
+  launcher->bullets = {"Bullet_Nowhere"};
+  launcher->startAttack(10, 3, 10.0f, 30.0f);
+  engine().runFrames(5);
+  EXPECT_TRUE(flying().empty());
+  EXPECT_TRUE(log.contains("Bullet Bullet_Nowhere"));
 }
 
 }  // namespace

@@ -47,9 +47,9 @@ TEST(Autoplay, WinsTheFirstMapWithAFreshProfileAndReportsEveryField) {
 }
 
 TEST(Autoplay, SameSeedSameBattlesOtherSeedOtherBattles) {
-  const nlohmann::json a = autoplay(4001, 5, 2, "a");
-  const nlohmann::json b = autoplay(4001, 5, 2, "b");
-  const nlohmann::json c = autoplay(4001, 6, 2, "c");
+  const nlohmann::json a = autoplay(4001, 5, 1, "a");
+  const nlohmann::json b = autoplay(4001, 5, 1, "b");
+  const nlohmann::json c = autoplay(4001, 6, 1, "c");
   EXPECT_EQ(a, b);
   EXPECT_NE(a, c);
 }

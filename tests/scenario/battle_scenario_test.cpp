@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ScenarioWorld.h"
 #include "actors/Enemy.h"
 #include "actors/Role.h"
 #include "battle/BattleData.h"
@@ -55,27 +56,10 @@ constexpr int64_t kMaxFrames = 40 * 240;  // four minutes of game at most
 class BattleScenario : public ::testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("kr-scenario-" + std::to_string(::getpid()) + "-" + GetParam().name);
-    std::filesystem::remove_all(folder_);
-    engine::DataFolder::set(folder_.string());
-    // The fixture's maps, spawn rows, groups and enemies; every other table is the game's.
-    DataManage::setLoader([](const std::string& path) {
-      std::string text = DataManage::readTextUnder(KR_FIXTURES_DIR "/scenario", path);
-      return text.empty() ? DataManage::readTextUnder(KR_ASSETS_DIR, path) : text;
-    });
-    engine::ProcessState::reset();
-    registerGameComponents();
-    engine::Random::InitState(2024);
-    world_ = std::make_unique<engine::Engine>();
+    scenario_.open(GetParam().name);
+    world_ = &scenario_.engine();
   }
-  void TearDown() override {
-    world_.reset();
-    engine::ProcessState::reset();
-    DataManage::setLoader({});
-    engine::DataFolder::reset();
-    std::filesystem::remove_all(folder_);
-  }
+  void TearDown() override { scenario_.close(); }
 
   // Loads the map, shows the hub, starts the battle and runs it to its end.
   Journal play(int mapId) {
@@ -114,8 +98,8 @@ class BattleScenario : public ::testing::TestWithParam<Case> {
     return j;
   }
 
-  std::filesystem::path folder_;
-  std::unique_ptr<engine::Engine> world_;
+  ScenarioWorld scenario_;
+  engine::Engine* world_ = nullptr;
 };
 
 TEST_P(BattleScenario, EndsAsTheMapSays) {
@@ -179,7 +163,7 @@ TEST_P(BadSpawnRows, AreLoggedAndSkipped) {
   EXPECT_TRUE(j.gameOvers.front());
   EXPECT_TRUE(log.contains("DEGroup 999")) << "missing group";
   EXPECT_TRUE(log.contains("DEmeny 9999") || log.contains("DEmeny  9999")) << "missing enemy";
-  EXPECT_TRUE(log.contains("Enemy 3999")) << "missing template";
+  EXPECT_TRUE(log.contains("DEmeny 9006 model 3999: no enemy template")) << "missing template";
   // The good row spawned and was fought.
   EXPECT_EQ(std::count(j.deaths.begin(), j.deaths.end(), 9003), 1);
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/assets/ComponentRegistry.h"
@@ -265,6 +266,21 @@ void registerAll() {
     ComponentRegistry::Register<Animator>("Animator", [](FieldBinder& b) {
       b.custom("controller", setController);
       b.custom("speed", through<Animator, float>([](Animator& a, float v) { a.setSpeed(v); }));
+    });
+  });
+  add("Animation", [] {
+    ComponentRegistry::Register<Animation>("Animation", [](FieldBinder& b) {
+      b.custom("clips", [](Component& comp, const nlohmann::json& j, FieldContext& ctx) {
+        auto* player = dynamic_cast<Animation*>(&comp);
+        std::string error;
+        if (player && player->loadJson(nlohmann::json{{"clips", j}}, &error)) return true;
+        ctx.error(player ? error : "field belongs to another component type");
+        return false;
+      });
+      b.custom("clip", through<Animation, std::string>(
+                           [](Animation& a, std::string v) { a.setDefaultClip(v); }));
+      b.field("playAutomatically", &Animation::playAutomatically);
+      b.field("speed", &Animation::speed);
     });
   });
 }

@@ -25,13 +25,16 @@ void RenderSystem::setScreenSize(int width, int height) {
 }
 
 void RenderSystem::update(float scaledDelta, float /*unscaledDelta*/) {
-  // Stopping or destroying an effect from inside another's step is fine: walk guarded copies.
-  std::vector<Ref<ParticleSystem>> particles(particles_.begin(), particles_.end());
-  for (auto& ref : particles)
+  // Stopping or destroying an effect from inside another's step is fine: walk guarded copies
+  // (kept between frames, so the step allocates nothing once they have grown).
+  particleWalk_.assign(particles_.begin(), particles_.end());
+  for (auto& ref : particleWalk_)
     if (ParticleSystem* p = ref.get(); p && p->isActiveAndEnabled()) p->advance(scaledDelta);
-  std::vector<Ref<TrailRenderer>> trails(trails_.begin(), trails_.end());
-  for (auto& ref : trails)
+  particleWalk_.clear();
+  trailWalk_.assign(trails_.begin(), trails_.end());
+  for (auto& ref : trailWalk_)
     if (TrailRenderer* t = ref.get(); t && t->isActiveAndEnabled()) t->advance(scaledDelta);
+  trailWalk_.clear();
 }
 
 void RenderSystem::render() {

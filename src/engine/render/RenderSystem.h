@@ -82,6 +82,8 @@ class RenderSystem : public EngineSystem {
   std::vector<Light*> lights_;
   std::vector<ParticleSystem*> particles_;
   std::vector<TrailRenderer*> trails_;
+  std::vector<Ref<ParticleSystem>> particleWalk_;
+  std::vector<Ref<TrailRenderer>> trailWalk_;
 };
 
 // The screen in pixels, as the platform reports it (720 × 1280 portrait until it does).

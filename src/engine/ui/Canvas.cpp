@@ -115,7 +115,7 @@ float Canvas::scaleFactorFor(int w, int h) const {
   return std::pow(2.0f, lw + (lh - lw) * m);
 }
 
-void Canvas::updateLayout(int screenWidth, int screenHeight, const Rect& safeArea) {
+void Canvas::updateLayout(int screenWidth, int screenHeight) {
   RectTransform* root = rectTransform();
   Transform* t = transform();
   ScreenMap rootMap;
@@ -153,8 +153,6 @@ void Canvas::updateLayout(int screenWidth, int screenHeight, const Rect& safeAre
       scaleFactor_ = std::sqrt(std::abs(rootMap.a * rootMap.d - rootMap.b * rootMap.c));
     }
   }
-  for (auto* sa : gameObject()->GetComponentsInChildren<SafeArea>())
-    sa->apply(safeArea, screenWidth, screenHeight);
   LayoutRebuilder::ForceRebuildLayoutImmediate(root);
   root->setScreenMap(rootMap);
   drawOrder_.clear();

@@ -45,8 +45,9 @@ class Canvas : public Component {
   RectTransform* rectTransform();
   Camera* eventCamera() const;  // null for screen space
 
-  // Layout, then screen placement, clips and draw order of everything below.
-  void updateLayout(int screenWidth, int screenHeight, const Rect& safeArea);
+  // Layout, then screen placement, clips and draw order of everything below (SafeArea
+  // rectangles are fitted by the UI system first).
+  void updateLayout(int screenWidth, int screenHeight);
   // Appends the canvas's geometry (after updateLayout).
   void emit(DrawList& out);
   // Graphics under the screen point that the pointer may hit, top-most first (after

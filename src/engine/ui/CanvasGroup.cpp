@@ -2,6 +2,7 @@
 
 #include "engine/assets/FieldBinder.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 
@@ -42,6 +43,14 @@ void UIClipper::OnDestroy() {
 
 void Mask::bindFields(FieldBinder& b) {
   b.field("showMaskGraphic", &Mask::showMaskGraphic);
+}
+
+void SafeArea::Awake() {
+  UISystem::get().addSafeArea(this);
+}
+
+void SafeArea::OnDestroy() {
+  if (auto* ui = UISystem::find()) ui->removeSafeArea(this);
 }
 
 void SafeArea::apply(const Rect& safe, int screenWidth, int screenHeight) {

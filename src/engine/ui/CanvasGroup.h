@@ -53,6 +53,8 @@ class RectMask2D : public UIClipper {
 class SafeArea : public Component {
  public:
   const char* typeName() const override { return "SafeArea"; }
+  void Awake() override;
+  void OnDestroy() override;
   void apply(const struct Rect& safePixels, int screenWidth, int screenHeight);
 };
 

@@ -32,6 +32,7 @@ struct State {
   std::map<std::pair<std::string, int>, std::shared_ptr<FontFace>> faces;
   std::map<std::pair<std::string, int>, bool> missingLogged;
   std::map<std::string, std::shared_ptr<Font>> fonts;
+  std::string defaultLanguage = "EN";
 };
 
 State& state() {
@@ -108,6 +109,14 @@ std::shared_ptr<Font> Font::ForLanguage(const std::string& requested) {
   return font;
 }
 
+void Font::setDefaultLanguage(const std::string& code) {
+  state().defaultLanguage = code;
+}
+
+const std::string& Font::defaultLanguage() {
+  return state().defaultLanguage;
+}
+
 void Font::setSearchPath(std::vector<std::string> dirs) {
   reset();
   state().folders = std::move(dirs);
@@ -124,6 +133,7 @@ void Font::reset() {
   s.missingLogged.clear();
   s.folders.clear();
   s.foldersSet = false;
+  s.defaultLanguage = "EN";
 }
 
 }  // namespace engine

@@ -30,7 +30,11 @@ class Font {
   // The font of a language code of the language table ("EN", "TH", "CN" ...); unknown codes
   // get the "EN" font. Shared: one per code.
   static std::shared_ptr<Font> ForLanguage(const std::string& code);
-  static std::shared_ptr<Font> Default() { return ForLanguage("EN"); }
+  // The font of texts that were given none: the current language's (the localisation sets
+  // it when the language changes; "EN" until then).
+  static std::shared_ptr<Font> Default() { return ForLanguage(defaultLanguage()); }
+  static void setDefaultLanguage(const std::string& code);
+  static const std::string& defaultLanguage();
 
   // Where the font files are looked for: KR_FONT_DIR (if set) first, then the Debian Noto
   // folders. Tests may point it elsewhere; forgets the loaded fonts.

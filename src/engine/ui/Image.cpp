@@ -108,6 +108,10 @@ void Image::populateMesh(UIMesh& mesh, float) {
   }
   if (type == Type::Sliced && sprite_ && sprite_->border() != Vector4{0.0f})
     sliced(mesh, r, color);
+  else if (type == Type::Tiled && sprite_ && sprite_->border() == Vector4{0.0f})
+    tiled(mesh, r, color);
+  else if (type == Type::Tiled && sprite_)
+    sliced(mesh, r, color);  // a bordered sprite tiles as a sliced one
   else if (type == Type::Filled)
     filled(mesh, r, color);
   else
@@ -118,6 +122,33 @@ void Image::simple(UIMesh& mesh, const Rect& r, uint32_t color) const {
   const Vector2 uv0 = sprite_ ? sprite_->uvMin() : Vector2{0, 0};
   const Vector2 uv1 = sprite_ ? sprite_->uvMax() : Vector2{1, 1};
   mesh.addRect(r.x, r.y, r.x + r.width, r.y + r.height, uv0, uv1, color);
+}
+
+// Copies of the sprite at its own size from the bottom-left corner; the last row and column
+// are cut with their uv.
+void Image::tiled(UIMesh& mesh, const Rect& r, uint32_t color) const {
+  const float unitsPerPixel =
+      100.0f / (sprite_->pixelsPerUnit() * std::max(pixelsPerUnitMultiplier, 1e-3f));
+  const float tw = sprite_->rect().width * unitsPerPixel;
+  const float th = sprite_->rect().height * unitsPerPixel;
+  if (tw <= 0 || th <= 0) return;
+  const Vector2 uv0 = sprite_->uvMin(), uv1 = sprite_->uvMax();
+  constexpr int kMaxTiles = 10000;  // a tiny sprite over a huge rectangle stays bounded
+  if ((r.width / tw) * (r.height / th) > float(kMaxTiles)) {
+    simple(mesh, r, color);
+    return;
+  }
+  for (float y = r.y; y < r.y + r.height - 1e-4f; y += th) {
+    const float y1 = std::min(y + th, r.y + r.height);
+    const float fy = (y1 - y) / th;
+    for (float x = r.x; x < r.x + r.width - 1e-4f; x += tw) {
+      const float x1 = std::min(x + tw, r.x + r.width);
+      const float fx = (x1 - x) / tw;
+      // The tile's bottom-left is the sprite's bottom-left (uv1.y); cut tiles keep that corner.
+      mesh.addRect(x, y, x1, y1, {uv0.x, uv1.y - (uv1.y - uv0.y) * fy},
+                   {uv0.x + (uv1.x - uv0.x) * fx, uv1.y}, color);
+    }
+  }
 }
 
 void Image::sliced(UIMesh& mesh, const Rect& r, uint32_t color) const {

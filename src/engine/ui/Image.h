@@ -7,8 +7,9 @@
 namespace engine {
 
 // A sprite (or a plain colour without one) over the rectangle. Types: Simple (stretched, or
-// fitted with preserveAspect), Sliced (nine-slice by the sprite's borders), Filled (a part of
-// it by fillAmount: horizontal, vertical or radial from fillOrigin).
+// fitted with preserveAspect), Sliced (nine-slice by the sprite's borders), Tiled (copies at
+// the sprite's size; a bordered sprite is sliced instead), Filled (a part of it by fillAmount:
+// horizontal, vertical or radial from fillOrigin).
 class Image : public Graphic {
  public:
   enum class Type { Simple, Sliced, Tiled, Filled };
@@ -43,6 +44,7 @@ class Image : public Graphic {
  private:
   void simple(UIMesh& mesh, const Rect& r, uint32_t color) const;
   void sliced(UIMesh& mesh, const Rect& r, uint32_t color) const;
+  void tiled(UIMesh& mesh, const Rect& r, uint32_t color) const;
   void filled(UIMesh& mesh, const Rect& r, uint32_t color) const;
   std::shared_ptr<Sprite> sprite_;
   float fillAmount_ = 1.0f;

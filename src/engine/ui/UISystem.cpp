@@ -4,6 +4,7 @@
 
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 
 namespace engine {
@@ -30,6 +31,21 @@ void UISystem::addCanvas(Canvas* canvas) {
 
 void UISystem::removeCanvas(Canvas* canvas) {
   std::erase(canvases_, canvas);
+}
+
+void UISystem::addSafeArea(SafeArea* area) {
+  if (std::find(safeAreas_.begin(), safeAreas_.end(), area) == safeAreas_.end())
+    safeAreas_.push_back(area);
+}
+
+void UISystem::removeSafeArea(SafeArea* area) {
+  std::erase(safeAreas_, area);
+}
+
+void UISystem::applySafeAreas(int width, int height) {
+  const Rect safe = safeArea();
+  for (SafeArea* a : safeAreas_)
+    if (a->isActiveAndEnabled()) a->apply(safe, width, height);
 }
 
 void UISystem::setSafeArea(const Rect& pixels) {
@@ -59,17 +75,17 @@ std::vector<Canvas*> UISystem::canvasesInOrder() const {
 
 void UISystem::layoutAll() {
   const int w = Screen::width(), h = Screen::height();
-  const Rect safe = safeArea();
-  for (Canvas* c : canvasesInOrder()) c->updateLayout(w, h, safe);
+  applySafeAreas(w, h);
+  for (Canvas* c : canvasesInOrder()) c->updateLayout(w, h);
 }
 
 const DrawList& UISystem::buildFrame() {
   drawList_.clear();
   drawList_.screenWidth = Screen::width();
   drawList_.screenHeight = Screen::height();
-  const Rect safe = safeArea();
+  applySafeAreas(drawList_.screenWidth, drawList_.screenHeight);
   for (Canvas* c : canvasesInOrder()) {
-    c->updateLayout(drawList_.screenWidth, drawList_.screenHeight, safe);
+    c->updateLayout(drawList_.screenWidth, drawList_.screenHeight);
     c->emit(drawList_);
   }
   return drawList_;

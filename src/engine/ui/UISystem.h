@@ -11,6 +11,7 @@ namespace engine {
 
 class Canvas;
 class EventSystem;
+class SafeArea;
 
 // The UI of one engine: its canvases, the pointer input, the frame's draw list.
 //
@@ -50,15 +51,19 @@ class UISystem : public EngineSystem {
   // Canvases sorted back to front, as drawn and (reversed) as hit-tested.
   std::vector<Canvas*> canvasesInOrder() const;
 
-  // Registration, by Canvas itself.
+  // Registration, by Canvas and SafeArea themselves.
   void addCanvas(Canvas* canvas);
   void removeCanvas(Canvas* canvas);
+  void addSafeArea(SafeArea* area);
+  void removeSafeArea(SafeArea* area);
 
   UISystem();
   ~UISystem() override;
 
  private:
+  void applySafeAreas(int width, int height);
   std::vector<Canvas*> canvases_;
+  std::vector<SafeArea*> safeAreas_;
   DrawList drawList_;
   Rect safeArea_{0, 0, 0, 0};
   bool safeAreaSet_ = false;

@@ -11,6 +11,9 @@ class EglContext {
  public:
   // nullptr (with the reason in *error) when no such context can be made here.
   static std::unique_ptr<EglContext> create(std::string* error = nullptr);
+  // The same with an OpenGL ES 3.0 context, the API of the phone backends: proves the renderer
+  // and its shaders run there.
+  static std::unique_ptr<EglContext> createGles3(std::string* error = nullptr);
   ~EglContext();
   EglContext(const EglContext&) = delete;
   EglContext& operator=(const EglContext&) = delete;
@@ -20,6 +23,7 @@ class EglContext {
 
  private:
   EglContext() = default;
+  static std::unique_ptr<EglContext> make(bool gles, std::string* error);
   void* display_ = nullptr;
   void* context_ = nullptr;
 };

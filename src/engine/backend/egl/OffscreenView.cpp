@@ -16,9 +16,9 @@ class Forward : public RenderBackend {
 }  // namespace
 
 std::unique_ptr<OffscreenView> OffscreenView::create(int width, int height, std::string* error,
-                                                     gl::RendererOptions options) {
+                                                     gl::RendererOptions options, bool gles3) {
   std::unique_ptr<OffscreenView> view(new OffscreenView());
-  view->context_ = EglContext::create(error);
+  view->context_ = gles3 ? EglContext::createGles3(error) : EglContext::create(error);
   if (!view->context_) return nullptr;
   view->renderer_ = std::make_unique<gl::GlRenderer>(options);
   if (!view->renderer_->init() || !view->output_.ensure(width, height, 0)) {

@@ -15,7 +15,8 @@ class OffscreenView {
  public:
   // nullptr (reason in *error) when there is no GL here.
   static std::unique_ptr<OffscreenView> create(int width, int height, std::string* error = nullptr,
-                                               gl::RendererOptions options = {});
+                                               gl::RendererOptions options = {},
+                                               bool gles3 = false);
   ~OffscreenView();
 
   gl::GlRenderer& renderer() { return *renderer_; }

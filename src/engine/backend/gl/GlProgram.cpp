@@ -1,5 +1,6 @@
 #include "engine/backend/gl/GlProgram.h"
 
+#include <cstring>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -31,6 +32,10 @@ GLuint compile(const char* name, GLenum type, const std::string& body) {
 }  // namespace
 
 const char* GlProgram::header() {
+  // Asked once per program build; the context does not change under a renderer.
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  if (version && std::strstr(version, "OpenGL ES"))
+    return "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n";
   return "#version 330 core\nprecision highp float;\n";
 }
 

@@ -20,7 +20,8 @@ class GlProgram {
   GLuint id() const { return id_; }
   GLint uniform(const char* name) const { return glGetUniformLocation(id_, name); }
 
-  // The header every shader source starts with on this GL.
+  // The header every shader source starts with on the current context: GLSL 3.30 core, or
+  // GLSL ES 3.00 on a GLES 3 context.
   static const char* header();
 
  private:

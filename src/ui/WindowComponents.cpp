@@ -1,0 +1,27 @@
+#include "ui/WindowComponents.h"
+
+#include "data/LocalizationConfig.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/FieldBinder.h"
+#include "ui/UIAnimation.h"
+#include "ui/UIWindow.h"
+#include "ui/XPToggle.h"
+#include "ui/XPWidgets.h"
+
+void registerWindowComponents() {
+  using engine::ComponentRegistry;
+  ComponentRegistry::Register<LocalizationConfig>("LocalizationConfig", [](engine::FieldBinder& b) {
+    b.field("Key", &LocalizationConfig::Key);
+    b.field("Text", &LocalizationConfig::Text);
+    b.field("Font", &LocalizationConfig::Font);
+    b.field("Image", &LocalizationConfig::Image);
+  });
+  ComponentRegistry::Register<UIWindow>("UIWindow");
+  ComponentRegistry::Register<UIAnimation>("UIAnimation");
+  ComponentRegistry::Register<XPButton>("XPButton");
+  ComponentRegistry::Register<XPToggle>("XPToggle");
+  ComponentRegistry::Register<XPToggleGroup>("XPToggleGroup");
+  ComponentRegistry::Register<XPImageState>("XPImageState");
+  ComponentRegistry::Register<XPProgres>("XPProgres");
+  ComponentRegistry::Register<XPPointer>("XPPointer");
+}

@@ -248,3 +248,38 @@ TEST_F(CoreTest, TagsAndLookups) {
 }
 
 }  // namespace
+
+namespace {
+
+// World placements are cached per transform: every change anywhere up the chain must show.
+TEST_F(CoreTest, WorldPlacementFollowsEveryChangeUpTheChain) {
+  auto near = [](const Vector3& a, const Vector3& b) { return glm::length(a - b) < 1e-4f; };
+  GameObject* top = GameObject::Create("top");
+  GameObject* mid = GameObject::Create("mid", top->transform());
+  GameObject* leaf = GameObject::Create("leaf", mid->transform());
+  Transform* t = leaf->transform();
+  t->setLocalPosition({1, 0, 0});
+  EXPECT_TRUE(near(t->position(), {1, 0, 0}));
+
+  top->transform()->setPosition({0, 5, 0});
+  EXPECT_TRUE(near(t->position(), {1, 5, 0})) << "the grandparent moved";
+  top->transform()->setLocalEulerAngles({0, 90, 0});
+  EXPECT_TRUE(near(t->position(), {0, 5, -1})) << "the grandparent turned";
+  mid->transform()->setLocalScale(Vector3(2.0f));
+  EXPECT_TRUE(near(t->position(), {0, 5, -2})) << "the parent grew";
+  EXPECT_TRUE(near(t->TransformPoint({1, 0, 0}), {0, 5, -4}));
+
+  GameObject* other = GameObject::Create("other");
+  other->transform()->setPosition({10, 0, 0});
+  t->SetParent(other->transform(), false);
+  EXPECT_TRUE(near(t->position(), {11, 0, 0})) << "a new parent";
+  t->SetParent(mid->transform(), true);
+  EXPECT_TRUE(near(t->position(), {11, 0, 0})) << "reparented keeping the world place";
+  top->transform()->setPosition({0, 0, 0});
+  EXPECT_TRUE(near(t->position(), {11, -5, 0}));
+  t->setPosition({3, 3, 3});
+  EXPECT_TRUE(near(t->position(), {3, 3, 3}));
+  EXPECT_TRUE(near(Vector3(t->localToWorldMatrix() * Vector4(0, 0, 0, 1)), {3, 3, 3}));
+}
+
+}  // namespace

@@ -44,6 +44,8 @@ TEST(Autoplay, WinsTheFirstMapWithAFreshProfileAndReportsEveryField) {
     EXPECT_TRUE(r[0].contains(field)) << field;
   EXPECT_EQ(r[0].at("map"), 4001);
   EXPECT_GE(r[0].at("kills").get<int>(), 14);
+  // The map's two waiting survivors were walked to and joined the lone starting hero.
+  EXPECT_EQ(r[0].at("squad_alive").get<int>(), 3);
 }
 
 TEST(Autoplay, SameSeedSameBattlesOtherSeedOtherBattles) {

@@ -21,6 +21,7 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent) {
   go->attach(std::move(transform));
   if (parent) {
     go->transform_->parent_ = parent;
+    go->transform_->touch();
     parent->children_.push_back(go->transform_);
     go->refreshActive(parent->gameObject()->activeInHierarchy());
   } else {

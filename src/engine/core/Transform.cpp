@@ -84,6 +84,7 @@ void Transform::detachFromParent() {
   if (parent_) {
     std::erase(parent_->children_, this);
     parent_ = nullptr;
+    touch();
   } else if (Scene* s = gameObject()->scene_) {
     s->removeRoot(gameObject());
   }
@@ -92,9 +93,9 @@ void Transform::detachFromParent() {
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (newParent == parent_) return;
   if (newParent && newParent->IsChildOf(this)) return;  // would make a cycle
-  Vector3 worldPos;
-  Quaternion worldRot;
-  Vector3 worldScale;
+  Vector3 worldPos(0.0f);
+  Quaternion worldRot(1.0f, 0.0f, 0.0f, 0.0f);
+  Vector3 worldScale(1.0f);
   if (worldPositionStays) {
     worldPos = position();
     worldRot = rotation();
@@ -103,6 +104,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Scene* scene = gameObject()->scene();
   detachFromParent();
   parent_ = newParent;
+  touch();
   if (newParent) {
     newParent->children_.push_back(this);
     gameObject()->scene_ = nullptr;
@@ -116,14 +118,25 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     localScale_ = Vector3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
                           parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
                           parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
+    touch();
   }
   gameObject()->refreshActive(newParent ? newParent->gameObject()->activeInHierarchy() : true);
 }
 
+const Matrix4& Transform::worldMatrix() const {
+  bool valid = worldStamp_ != 0;
+  for (const Transform* t = this; valid && t; t = t->parent_) valid = t->version_ <= worldStamp_;
+  if (!valid) {
+    Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                    glm::scale(Matrix4(1.0f), localScale_);
+    world_ = parent_ ? parent_->worldMatrix() * local : local;
+    worldStamp_ = clock_;
+  }
+  return world_;
+}
+
 Matrix4 Transform::localToWorldMatrix() const {
-  Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                  glm::scale(Matrix4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+  return worldMatrix();
 }
 
 Vector3 Transform::position() const {
@@ -133,6 +146,7 @@ Vector3 Transform::position() const {
 
 void Transform::setPosition(const Vector3& world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  touch();
 }
 
 Quaternion Transform::rotation() const {
@@ -141,6 +155,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::setRotation(const Quaternion& world) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+  touch();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -148,7 +163,7 @@ Vector3 Transform::lossyScale() const {
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
-  return Vector3(localToWorldMatrix() * Vector4(local, 1.0f));
+  return Vector3(worldMatrix() * Vector4(local, 1.0f));
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,13 +33,25 @@ class Transform : public Component {
   bool IsChildOf(const Transform* ancestor) const;
 
   const Vector3& localPosition() const { return localPosition_; }
-  void setLocalPosition(const Vector3& p) { localPosition_ = p; }
+  void setLocalPosition(const Vector3& p) {
+    localPosition_ = p;
+    touch();
+  }
   const Quaternion& localRotation() const { return localRotation_; }
-  void setLocalRotation(const Quaternion& q) { localRotation_ = glm::normalize(q); }
+  void setLocalRotation(const Quaternion& q) {
+    localRotation_ = glm::normalize(q);
+    touch();
+  }
   const Vector3& localScale() const { return localScale_; }
-  void setLocalScale(const Vector3& s) { localScale_ = s; }
+  void setLocalScale(const Vector3& s) {
+    localScale_ = s;
+    touch();
+  }
   Vector3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
-  void setLocalEulerAngles(const Vector3& e) { localRotation_ = quatFromEuler(e); }
+  void setLocalEulerAngles(const Vector3& e) {
+    localRotation_ = quatFromEuler(e);
+    touch();
+  }
 
   Vector3 position() const;
   void setPosition(const Vector3& world);
@@ -70,7 +83,15 @@ class Transform : public Component {
   friend class GameObject;
   friend class Engine;
   void detachFromParent();
+  // Every change of the local placement or the parent takes a fresh stamp of one clock; a
+  // cached world matrix holds while no transform on its way to the root is newer than it.
+  void touch() { version_ = ++clock_; }
+  const Matrix4& worldMatrix() const;
 
+  static inline uint64_t clock_ = 0;
+  uint64_t version_ = ++clock_;
+  mutable uint64_t worldStamp_ = 0;  // the clock when world_ was computed; 0: never
+  mutable Matrix4 world_{1.0f};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vector3 localPosition_{0.0f};

@@ -4,6 +4,7 @@
 
 #include "actors/ActionEvent.h"
 #include "actors/ActorAction.h"
+#include "actors/ActorSkill.h"
 #include "actors/CodeFragment.h"
 #include "actors/EffectsManager.h"
 #include "actors/FillImage.h"
@@ -73,8 +74,12 @@ void Actor::init(DActor* data, float originalSize) {
     if (data) navMeshAgent->setSpeed(data->speed);
     navMeshAgent->setEnabled(false);
   }
-  // A unit's own skill (data->skill) comes with the skill system.
   actorSkill.reset();
+  if (data && data->skill > 0) {
+    auto skill = std::make_shared<ActorSkill>(this);
+    // An unusable skill record is logged; the unit fights without a skill.
+    if (skill->init(data->attack, data->skill)) actorSkill = std::move(skill);
+  }
 }
 
 int64_t Actor::maxLife() const {

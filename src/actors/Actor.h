@@ -66,6 +66,7 @@ class Actor : public PoolItem {
   void uiFaceCamera();
   const std::string& getAttackTag() const { return attackTag; }
   DActor* getActorData() const { return actorData; }
+  ActorSkill* skill() const { return actorSkill.get(); }
   engine::NavMeshAgent* agent() const { return navMeshAgent; }
 
   bool isCanSelected = false;

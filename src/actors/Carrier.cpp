@@ -1,6 +1,7 @@
 #include "actors/Carrier.h"
 
 #include "actors/ActorAction.h"
+#include "actors/ActorSkill.h"
 #include "actors/ColliderListener.h"
 #include "actors/Weapon.h"
 #include "battle/RoleManage.h"
@@ -119,7 +120,7 @@ void Carrier::run() {
   if (!_collider || !_collider->enabled() || isStone() || !isCanSelected ||
       _TypeCarrier != CarrierType::carrierMove)
     return;
-  // The vehicle's own skill tries to cast here once skills exist.
+  if (actorSkill) actorSkill->tryDoSkill();
   tryDoAttack();
 }
 

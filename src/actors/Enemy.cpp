@@ -3,6 +3,7 @@
 #include "actors/BattleSound.h"
 
 #include "actors/ActorAction.h"
+#include "actors/ActorSkill.h"
 #include "actors/EffectsManager.h"
 #include "actors/TargetQuery.h"
 #include "battle/BattleData.h"
@@ -13,6 +14,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/tween/Tweens.h"
 #include "frame/GameConfig.h"
 #include "frame/GameEvents.h"
 #include "profile/UserData.h"
@@ -26,7 +28,11 @@ void Enemy::init(DEmeny* emeny) {
   enemyData = emeny;
   Actor::init(emeny, 1.0f);
   closeWeapon();
-  // Skill callbacks are bound here once the skill system gives enemies their ActorSkill.
+  if (actorSkill) {
+    actorSkill->OnBeforeCast = [this](const Skill::Targets& t) { onBeforeSkillCast(t); };
+    actorSkill->OnCast = [this](const Skill::Targets& t) { onSkillCast(t); };
+    actorSkill->OnEndCast = [this] { onEndSkillCast(); };
+  }
   isShowLifeUI = !isBoss();
 }
 
@@ -55,6 +61,11 @@ void Enemy::run() {
   if (!gameObject()->activeInHierarchy()) return;
   uiFaceCamera();
   if (isStone() || !isCanSelected) return;
+  if (actorSkill && actorSkill->tryDoSkill()) {
+    // A chasing skill walks while it lasts; any other cast holds the enemy still.
+    if (actorSkill->type() == SkillType::Tracking) tracking(true);
+    return;
+  }
   refreshAttackTarget();
   if (tryDoAttack()) return;
   tracking(true);
@@ -146,6 +157,30 @@ void Enemy::payDeath() {
 void Enemy::skillAction() {
   Actor::skillAction();
   if (navMeshAgent) navMeshAgent->setEnabled(false);
+}
+
+void Enemy::onBeforeSkillCast(const std::vector<Actor*>& actors) {
+  if (!actorSkill || actorSkill->preTime() <= 0.0f || actors.empty() || !actors[0]) return;
+  facesTarget(actors[0]->transform()->position());
+  skillAction();
+}
+
+void Enemy::onSkillCast(const std::vector<Actor*>& actors) {
+  if (!actorSkill) return;
+  if (actorSkill->preTime() <= 0.0f && !actors.empty() && actors[0]) {
+    facesTarget(actors[0]->transform()->position());
+    skillAction();
+  }
+  if (actorSkill->type() == SkillType::MoveTo && !actors.empty() && actors[0]) {
+    const engine::Vector3 from = transform()->position();
+    engine::Vector3 to = actors[0]->transform()->position();
+    to.y = from.y;
+    const engine::Vector3 d = to - from;
+    if (glm::length(d) > 1e-6f)
+      engine::DOMove(transform(), from + glm::normalize(d) * 6.0f, actorSkill->castTime());
+  } else if (actorSkill->type() == SkillType::Tracking) {
+    if (navMeshAgent) navMeshAgent->setEnabled(true);
+  }
 }
 
 void Enemy::onEndSkillCast() {

@@ -14,8 +14,11 @@ class Enemy : public Actor {
   void SetActive(bool value) override;
 
   virtual void init(DEmeny* emeny);
-  // The skill system binds the cast callbacks (before, on and end of a cast) to the unit's
-  // ActorSkill; the end of a cast lets the unit walk again.
+  // The cast callbacks of the unit's ActorSkill: it faces its first target and casts (at the
+  // start when the skill winds up, else when it applies), dashes or chases; the end of a cast
+  // lets it walk again.
+  virtual void onBeforeSkillCast(const std::vector<Actor*>& actors);
+  virtual void onSkillCast(const std::vector<Actor*>& actors);
   virtual void onEndSkillCast();
 
   void run();

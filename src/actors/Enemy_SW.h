@@ -7,6 +7,9 @@ class Enemy_SW : public Enemy {
   const char* typeName() const override { return "Enemy_SW"; }
   void setWeaponTag(const std::string& attackTag) override;
   void closeWeapon() override;
+  void init(DEmeny* emeny) override;
+  // Right after the skill takes effect the secondary weapon starts with the skill's values.
+  virtual void additionalSkillEffect(const std::vector<Actor*>& actors);
 
   Weapon* secondaryWeapon = nullptr;
 

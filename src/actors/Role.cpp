@@ -3,6 +3,7 @@
 #include "actors/BattleSound.h"
 
 #include "actors/ActorAction.h"
+#include "actors/ActorSkill.h"
 #include "battle/RoleManage.h"
 #include "data/DataManage.h"
 #include "data/Formula.h"
@@ -80,7 +81,8 @@ void Role::autoMoveToCenterPoint() {
 
 void Role::run() {
   if (_isSurvivor || !_collider || !_collider->enabled() || isStone() || !isCanSelected) return;
-  // The unit's own skill (tryDoSkill) comes with the skill system.
+  // A casting hero still attacks.
+  if (actorSkill) actorSkill->tryDoSkill();
   refreshAttackTarget();
   tryDoAttack();
 }

@@ -13,6 +13,7 @@
 #include "battle/JoyStick.h"
 #include "battle/MapManage.h"
 #include "battle/TransparentControl.h"
+#include "battle/UserSkillManage.h"
 #include "data/DataManage.h"
 #include "data/Records.h"
 #include "data/TypeConstants.h"
@@ -145,7 +146,10 @@ void RoleManage::createInitRole(bool isInitRoles) {
   }
   if (Actor* c = getCenterRole())
     GameEvents::CenterPointPosition.Invoke(c->transform()->localPosition());
-  // A revival casts skill 2201 from the centre once user skills exist.
+  // A revived squad is shielded for a moment.
+  if (!isInitRoles)
+    if (UserSkillManage* skills = UserSkillManage::Manage())
+      skills->castSkill(2201, getCenterRole());
 }
 
 void RoleManage::addReinforcements(int rid, int rlv) {

@@ -184,7 +184,8 @@ void DataChecker::load() {
   }
   for (const auto& [name, records] : data_->tables()) {
     tableSizes_[name] = records.size();
-    // The game keeps the first record of an id without a word; the check names the others.
+    // Deliberate: the game keeps the first record of an id without a word; the check names
+    // the others.
     for (int id : records.duplicates())
       problem(name, std::to_string(id), "id",
               "id " + std::to_string(id) + " appears more than once; only the first is kept");
@@ -309,6 +310,7 @@ void DataChecker::checkRoles() {
     roleTypes.insert(c->roleType);
     expectKey({"DCharacter", c->id, "name"}, c->name, true);
     expectKey({"DCharacter", c->id, "des"}, c->des, false);
+    // Deliberate: a stage far beyond any form is reported (it made the endless check loop).
     ++checks_;
     if (c->awakeLv < 0 || c->awakeLv > kMaxAwakeLv)
       problem({"DCharacter", c->id, "awakeLv"}, "awakening stage " + std::to_string(c->awakeLv) +

@@ -32,7 +32,7 @@ bench: bootstrap
 fuzz:
 	@bash scripts/bootstrap --fuzz
 	@cmake --preset fuzz >/dev/null
-	@cmake --build --preset fuzz -j $(JOBS)
+	@cmake --build --preset fuzz -j $(JOBS) --target kr_fuzz
 
 # Each fuzz target for FUZZ_RUNS executions or FUZZ_TIME seconds (see scripts/fuzz-run).
 fuzz-run: fuzz

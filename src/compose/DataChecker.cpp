@@ -1,11 +1,13 @@
 #include "compose/DataChecker.h"
 
 #include "compose/UnitChecker.h"
+#include "compose/WindowChecker.h"
 #include "engine/ui/UIContentCheck.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <ostream>
+#include <set>
 #include <sstream>
 
 #include "data/DataManage.h"
@@ -182,7 +184,8 @@ void DataChecker::load() {
   }
   for (const auto& [name, records] : data_->tables()) {
     tableSizes_[name] = records.size();
-    // The game keeps the first record of an id without a word; the check names the others.
+    // Deliberate: the game keeps the first record of an id without a word; the check names
+    // the others.
     for (int id : records.duplicates())
       problem(name, std::to_string(id), "id",
               "id " + std::to_string(id) + " appears more than once; only the first is kept");
@@ -307,6 +310,7 @@ void DataChecker::checkRoles() {
     roleTypes.insert(c->roleType);
     expectKey({"DCharacter", c->id, "name"}, c->name, true);
     expectKey({"DCharacter", c->id, "des"}, c->des, false);
+    // Deliberate: a stage far beyond any form is reported (it made the endless check loop).
     ++checks_;
     if (c->awakeLv < 0 || c->awakeLv > kMaxAwakeLv)
       problem({"DCharacter", c->id, "awakeLv"}, "awakening stage " + std::to_string(c->awakeLv) +
@@ -758,6 +762,12 @@ void DataChecker::checkUI() {
   const engine::UIContentReport ui = engine::CheckUIContent(root_);
   for (const auto& p : ui.problems) problem("ui", p.file, "-", p.message);
   checks_ += ui.checks;
+  std::set<std::string> keys;
+  for (const auto& [key, row] : language_) keys.insert(key);
+  WindowChecker windows(root_, languageLoaded_ ? &keys : nullptr);
+  checks_ +=
+      windows.run([this](const std::string& file, const std::string& what,
+                         const std::string& message) { problem("ui", file, what, message); });
   uiReport_ = std::to_string(ui.templates) + " UI templates, " + std::to_string(ui.atlases) +
               " sprite atlases, " + std::to_string(ui.sprites) + " sprites";
 }

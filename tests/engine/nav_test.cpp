@@ -168,6 +168,18 @@ TEST(NavMeshBuild, SourcesFarOutOfRangeAreSkippedAndTheRestBuilds) {
   }
 }
 
+// Found by fuzzing scenes: a floor stretched to the grid's limit (6040 by 60) made contours of
+// thousands of short edges, and the polygon step took minutes. It builds, end to end walkable.
+TEST(NavMeshBuild, AFloorStretchedToTheGridLimitBuildsWithLongEdges) {
+  NavMeshBuildInput in;
+  in.floorBoxes.push_back(box({0, kFloorTop - 0.25f, 0}, {3020, 0.25f, 30}));
+  in.obstacles.push_back(box({0, kFloorTop + 1.5f, 0}, {4, 1.5f, 4}));
+  NavMesh mesh;
+  ASSERT_TRUE(mesh.Build(in));
+  EXPECT_TRUE(mesh.IsReachable({-3000, kFloorTop, 0}, {3000, kFloorTop, 0}));
+  EXPECT_LT(mesh.polygonCount(), 500);
+}
+
 TEST(NavMeshBuild, ClosedIslandIsNotReachable) {
   auto in = floorInput();
   // A walled yard 8x8 round (10, 10) and a platform off the floor with a gap to it.

@@ -5,10 +5,10 @@
 
 namespace engine {
 
-// The deepest nesting of arrays and objects any document of the game may have. The shipped
-// content stays far below it (scenes are the deepest, about a dozen levels); a deeper text is
-// refused before it is parsed, because copying, reading and building from a parsed tree are
-// recursive and a hostile document 100 000 levels deep would overflow the stack.
+// Deliberate: the deepest nesting of arrays and objects any document of the game may have. The
+// shipped content stays far below it (scenes are the deepest, about a dozen levels); a deeper
+// text is refused before it is parsed, because copying, reading and building from a parsed tree
+// are recursive and a hostile document 100 000 levels deep would overflow the stack.
 inline constexpr int kMaxJsonDepth = 128;
 
 // True when no array or object in the text is nested deeper than `maxDepth` (strings and

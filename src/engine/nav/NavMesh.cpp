@@ -393,7 +393,10 @@ bool NavMesh::Build(const NavMeshBuildInput& input) {
     return false;
   }
   rc.cset = rcAllocContourSet();
-  const int maxEdgeLen = static_cast<int>(12.0f / cs);
+  // Deliberate: contour edges are at most 12 units, but never under a sixteenth of the grid: on
+  // a map stretched to the grid's limit, short edges gave contours of thousands of vertices
+  // whose triangulation took minutes.
+  const int maxEdgeLen = std::max(static_cast<int>(12.0f / cs), std::max(width, height) / 16);
   if (!rc.cset || !rcBuildContours(&ctx, *rc.chf, 1.3f, maxEdgeLen, *rc.cset)) {
     Log::Error("NavMesh: building contours failed");
     return false;

@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "compose/WindowChecker.h"
+#include "data/GameTables.h"
+#include "data/Localization.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Text.h"
 #include "frame/GameConfig.h"
@@ -144,6 +146,32 @@ TEST(WindowTemplates, CommittedTemplatesMatchTheGeneratorAndTheCheckFindsMissing
   EXPECT_FALSE(has("UIPause.prefab.json Continue: child path"));
   EXPECT_TRUE(has("Continue: text key 'UI_No_Such_Key'"));
   EXPECT_TRUE(has("UIWindow/UIQuitgame.prefab.json -: no template"));
+}
+
+}  // namespace
+
+namespace {
+
+// Window texts come from the language table and follow a switch while the window is open.
+TEST_F(DialogTest, AnOpenWindowsTextsFollowALanguageSwitch) {
+  auto* texts = engine::GameObject::Create("Texts")->AddComponent<Localization>();
+  texts->init(GameTables::getDataTablePath(GameTables::kLanguageTable));
+  texts->setLanguage(LanguageType::EN);
+  GameMain::windows().showPause();
+  UIPause* pause = window<UIPause>();
+  frames(1);
+  auto* resume = pause->transform()->Find("Continue/Text")->GetComponent<engine::Text>();
+  EXPECT_EQ(resume->getText(), texts->getValue("UI_Pause_Resume"));
+  EXPECT_EQ(resume->getText(), "Resume");
+  texts->setLanguage(LanguageType::DE);
+  EXPECT_EQ(resume->getText(), texts->getValue("UI_Pause_Resume"));
+  EXPECT_NE(resume->getText(), "Resume");
+  // Every keyed text of the window has a text in every language.
+  for (const std::string& code : LanguageType::all()) {
+    texts->setLanguage(code);
+    for (auto* t : pause->gameObject()->GetComponentsInChildren<engine::Text>(true))
+      EXPECT_FALSE(t->getText().empty()) << code << " " << t->gameObject()->name();
+  }
 }
 
 }  // namespace

@@ -174,6 +174,7 @@ std::vector<BattleReport> playBattles(const AutoplayOptions& options, double max
     engine::Engine world;
     engine::Random::global().reseed(options.seed);
     if (BattleWorld::startGame(world, options.mapId, kScreenW, kScreenH)) {
+      if (options.beforeBattles) options.beforeBattles();
       for (int i = 0; i < options.battles; ++i) {
         reports.push_back(playOne(world, options.seed, maxGameSeconds));
         if (options.afterEachBattle) options.afterEachBattle(i);

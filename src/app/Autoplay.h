@@ -15,6 +15,8 @@ struct AutoplayOptions {
   // Called after each battle has ended and its units have left (index from 0); the world is
   // still the current engine then.
   std::function<void(int)> afterEachBattle;
+  // Called once the map has loaded, before the first battle (the profile can be set up then).
+  std::function<void()> beforeBattles;
 };
 
 // What one battle came to; also the report's JSON object.

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <nlohmann/json.hpp>
 
 #include "app/Autoplay.h"
 #include "battle/MapManage.h"
@@ -74,7 +72,7 @@ std::vector<int> sweepMaps() {
 
 int runSweep(const SweepOptions& options) {
   const auto start = std::chrono::steady_clock::now();
-  nlohmann::json all = nlohmann::json::array();
+  std::vector<BattleReport> all;
   std::printf("| map | type | win rate | median battle s | squad life left | gold earned |\n");
   std::printf("|---|---|---|---|---|---|\n");
   int played = 0, expected = 0;
@@ -88,7 +86,7 @@ int runSweep(const SweepOptions& options) {
       play.beforeBattles = [&] { setSquadLevels(mapId, options.squadLevel, options.progression); };
       for (const BattleReport& r : playBattles(play)) {
         reports.push_back(r);
-        all.push_back(nlohmann::json::parse(r.toJson()));
+        all.push_back(r);
         ++played;
       }
     }
@@ -112,14 +110,7 @@ int runSweep(const SweepOptions& options) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("\n%d battles in %.0f s wall (squad life left and gold earned are medians).\n",
               played, wall);
-  if (!options.reportFile.empty()) {
-    std::ofstream out(options.reportFile);
-    out << all.dump(1) << "\n";
-    if (!out) {
-      std::fprintf(stderr, "kettlerun: cannot write the report %s\n", options.reportFile.c_str());
-      return 1;
-    }
-  }
+  if (!options.reportFile.empty() && !writeReport(options.reportFile, all)) return 1;
   return played == expected ? 0 : 1;
 }
 

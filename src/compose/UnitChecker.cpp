@@ -9,6 +9,9 @@
 #include "actors/Enemy.h"
 #include "actors/Launcher.h"
 #include "actors/Role.h"
+#include "actors/Trap.h"
+#include "actors/TrapBullet.h"
+#include "actors/TrapLauncher.h"
 #include "actors/Weapon.h"
 #include "compose/GameComponents.h"
 #include "data/DataManage.h"
@@ -22,9 +25,9 @@
 #include "frame/Res.h"
 
 namespace {
-// Placed traps' actor models: their templates come with the trap units.
+// The timeline's trap units: their templates carry a Trap and a trap weapon instead of clips.
 bool isTrapActorModel(int model) {
-  return model >= 3040 && model <= 3048;
+  return model >= FirstTrapModel && model <= FirstTrapModel + TrapType::BowArrow;
 }
 
 // Builds a template with every fault it logs turned into text; nullptr when it is missing.
@@ -154,11 +157,11 @@ void UnitChecker::checkEnemies() {
   if (table == tables_.end()) return;
   std::set<int> models;
   for (DEmeny* row : table->second.records<DEmeny>()) {
+    if (!models.insert(row->model).second) continue;
     if (isTrapActorModel(row->model)) {
-      trapActorModels_.insert(row->model);
+      checkTrapUnit(row);
       continue;
     }
-    if (!models.insert(row->model).second) continue;
     ++checks_;
     const std::string path = Res::path(Res::EnemyPath, std::to_string(row->model));
     std::vector<std::string> faults;
@@ -182,6 +185,56 @@ void UnitChecker::checkEnemies() {
   }
 }
 
+// A trap unit dies at once and runs its cycle without clips, so it has no clip events to
+// report; what it needs is its Trap, the trigger zone and, but for the monster zone, a weapon.
+void UnitChecker::checkTrapUnit(DEmeny* row) {
+  ++checks_;
+  const std::string path = Res::path(Res::EnemyPath, std::to_string(row->model));
+  std::vector<std::string> faults;
+  engine::GameObject* go = build(path, faults);
+  if (!go) {
+    problem("DEmeny", std::to_string(row->id), "model", "template " + path + " is missing");
+    return;
+  }
+  for (const std::string& f : faults) problem(path, "-", "template", f);
+  Trap* trap = go->GetComponent<Trap>();
+  if (!trap) {
+    problem(path, "-", "components", "no Trap component");
+  } else {
+    if (!trap->trigerGo) problem(path, "-", "trigerGo", "no trigger zone");
+    if (!trap->mainWeapon && row->model - FirstTrapModel != TrapType::Monster)
+      problem(path, "-", "mainWeapon", "no trap weapon");
+    DEmeny record = *row;
+    trap->init(&record);
+    ++checks_;
+    if (trap->life() != record.life)
+      problem(path, "-", "init", "life after init is not the record's");
+  }
+  for (TrapLauncher* launcher : go->GetComponentsInChildren<TrapLauncher>(true)) {
+    ++checks_;
+    if (launcher->bullets.empty())
+      problem(path, launcher->gameObject()->name(), "bullets", "empty");
+    for (const std::string& name : launcher->bullets) checkTrapBullet(name, path);
+  }
+  ++traps_;
+  engine::GameObject::DestroyImmediate(go);
+}
+
+void UnitChecker::checkTrapBullet(const std::string& name, const std::string& from) {
+  if (!trapBulletsSeen_.insert(name).second) return;
+  ++checks_;
+  const std::string path = Res::path(Res::TrapPath, name);
+  std::vector<std::string> faults;
+  engine::GameObject* go = build(path, faults);
+  if (!go) {
+    problem(from, "-", "bullets", "trap bullet template " + path + " is missing");
+    return;
+  }
+  for (const std::string& f : faults) problem(path, "-", "template", f);
+  if (!go->GetComponent<TrapBullet>()) problem(path, "-", "components", "no TrapBullet component");
+  engine::GameObject::DestroyImmediate(go);
+}
+
 void UnitChecker::checkEffects() {
   for (EffectsType kind : allEffectsTypes()) {
     ++checks_;
@@ -202,9 +255,8 @@ void UnitChecker::checkEffects() {
 
 std::string UnitChecker::summary() const {
   std::ostringstream out;
-  out << "units: " << heroes_ << " hero, " << enemies_ << " enemy, " << bulletsSeen_.size()
-      << " bullet, " << effects_ << " effect templates";
-  if (!trapActorModels_.empty())
-    out << "; " << trapActorModels_.size() << " trap actor models come with the trap units";
+  out << "units: " << heroes_ << " hero, " << enemies_ << " enemy, " << traps_ << " trap, "
+      << bulletsSeen_.size() << " bullet, " << trapBulletsSeen_.size() << " trap bullet, "
+      << effects_ << " effect templates";
   return out.str();
 }

@@ -8,6 +8,7 @@ namespace engine {
 class GameObject;
 }
 class Actor;
+struct DEmeny;
 
 class DataTable;
 
@@ -23,7 +24,8 @@ struct UnitProblem {
 // its template, every weapon's bullets, every bullet's effect and every effect kind exist; each
 // template instantiates without a fault, carries its unit or item component, a weapon, an
 // animator whose clips report the attack's end (action 11) and the death (action 2), and a
-// unit of each record inits from it.
+// unit of each record inits from it. Trap units (models 3040..3048) carry a Trap, its trigger
+// zone, a trap weapon (not the monster zone) whose trap bullets exist, and init from the record.
 class UnitChecker {
  public:
   UnitChecker(std::string assetsRoot, const std::map<std::string, DataTable>& tables);
@@ -31,12 +33,14 @@ class UnitChecker {
   int run();
   const std::vector<UnitProblem>& problems() const { return problems_; }
   int checkCount() const { return checks_; }
-  // "units: 24 hero, 16 enemy, 15 bullet, 13 effect templates; 9 trap actor models wait ..."
+  // "units: 24 hero, 16 enemy, 9 trap, 15 bullet, 2 trap bullet, 13 effect templates"
   std::string summary() const;
 
  private:
   void checkHeroes();
   void checkEnemies();
+  void checkTrapUnit(DEmeny* row);
+  void checkTrapBullet(const std::string& name, const std::string& from);
   void checkEffects();
   void checkBullet(const std::string& name, const std::string& from);
   void checkWeapons(engine::GameObject* unit, const std::string& path);
@@ -47,7 +51,7 @@ class UnitChecker {
   const std::map<std::string, DataTable>& tables_;
   std::vector<UnitProblem> problems_;
   std::set<std::string> bulletsSeen_;
-  std::set<int> trapActorModels_;
-  int heroes_ = 0, enemies_ = 0, effects_ = 0;
+  std::set<std::string> trapBulletsSeen_;
+  int heroes_ = 0, enemies_ = 0, traps_ = 0, effects_ = 0;
   int checks_ = 0;
 };

@@ -81,6 +81,14 @@ const Fault kFaults[] = {
                  "\"type\": \"Launcher\", \"bullets\": [\"Bullet_Nowhere\"]");
      },
      "bullet template Bullet/Bullet_Nowhere is missing"},
+    {"missing_trap_unit_template",
+     [](const fs::path& r) { fs::remove(r / "Enemy/Enemy_3046.prefab.json"); },
+     "DEmeny 103 model: template Enemy/Enemy_3046 is missing"},
+    {"trap_unit_without_trap",
+     [](const fs::path& r) {
+       replaceIn(r / "Enemy/Enemy_3046.prefab.json", "\"type\": \"Trap\"", "\"type\": \"Enemy\"");
+     },
+     "Enemy/Enemy_3046 - components: no Trap component"},
     {"missing_effect_template",
      [](const fs::path& r) { fs::remove(r / "Effects/Effects_XueJi.prefab.json"); },
      "EffectsType XueJi template: template Effects/Effects_XueJi is missing"},

@@ -70,6 +70,17 @@ int UnitChecker::run() {
   return static_cast<int>(problems_.size());
 }
 
+engine::GameObject* UnitChecker::load(const std::string& path, const UnitProblem& at) {
+  std::vector<std::string> faults;
+  engine::GameObject* go = build(path, faults);
+  if (!go) {
+    problem(at.table, at.id, at.field, at.message + " " + path + " is missing");
+    return nullptr;
+  }
+  for (const std::string& f : faults) problem(path, "-", "template", f);
+  return go;
+}
+
 bool UnitChecker::checkUnit(Actor* unit, const std::string& path) {
   ++checks_;
   if (!unit) {
@@ -102,13 +113,8 @@ void UnitChecker::checkBullet(const std::string& name, const std::string& from) 
   if (!bulletsSeen_.insert(name).second) return;
   ++checks_;
   const std::string path = Res::path(Res::BulletPath, name);
-  std::vector<std::string> faults;
-  engine::GameObject* go = build(path, faults);
-  if (!go) {
-    problem(from, "-", "bullets", "bullet template " + path + " is missing");
-    return;
-  }
-  for (const std::string& f : faults) problem(path, "-", "template", f);
+  engine::GameObject* go = load(path, {from, "-", "bullets", "bullet template"});
+  if (!go) return;
   Bullet* bullet = go->GetComponent<Bullet>();
   if (!bullet) {
     problem(path, "-", "components", "no Bullet component");
@@ -129,13 +135,9 @@ void UnitChecker::checkHeroes() {
   for (DCharacter* row : table->second.records<DCharacter>()) {
     ++checks_;
     const std::string path = Res::path(Res::RolePath, std::to_string(row->model));
-    std::vector<std::string> faults;
-    engine::GameObject* go = build(path, faults);
-    if (!go) {
-      problem("DCharacter", std::to_string(row->id), "model", "template " + path + " is missing");
-      continue;
-    }
-    for (const std::string& f : faults) problem(path, "-", "template", f);
+    engine::GameObject* go =
+        load(path, {"DCharacter", std::to_string(row->id), "model", "template"});
+    if (!go) continue;
     Role* role = go->GetComponent<Role>();
     if (checkUnit(role, path)) {
       if (!role->lifeImage) problem(path, "-", "lifeImage", "no life bar");
@@ -164,13 +166,8 @@ void UnitChecker::checkEnemies() {
     }
     ++checks_;
     const std::string path = Res::path(Res::EnemyPath, std::to_string(row->model));
-    std::vector<std::string> faults;
-    engine::GameObject* go = build(path, faults);
-    if (!go) {
-      problem("DEmeny", std::to_string(row->id), "model", "template " + path + " is missing");
-      continue;
-    }
-    for (const std::string& f : faults) problem(path, "-", "template", f);
+    engine::GameObject* go = load(path, {"DEmeny", std::to_string(row->id), "model", "template"});
+    if (!go) continue;
     Enemy* enemy = go->GetComponent<Enemy>();
     if (checkUnit(enemy, path)) {
       DEmeny record = *row;
@@ -190,13 +187,8 @@ void UnitChecker::checkEnemies() {
 void UnitChecker::checkTrapUnit(DEmeny* row) {
   ++checks_;
   const std::string path = Res::path(Res::EnemyPath, std::to_string(row->model));
-  std::vector<std::string> faults;
-  engine::GameObject* go = build(path, faults);
-  if (!go) {
-    problem("DEmeny", std::to_string(row->id), "model", "template " + path + " is missing");
-    return;
-  }
-  for (const std::string& f : faults) problem(path, "-", "template", f);
+  engine::GameObject* go = load(path, {"DEmeny", std::to_string(row->id), "model", "template"});
+  if (!go) return;
   Trap* trap = go->GetComponent<Trap>();
   if (!trap) {
     problem(path, "-", "components", "no Trap component");
@@ -224,13 +216,8 @@ void UnitChecker::checkTrapBullet(const std::string& name, const std::string& fr
   if (!trapBulletsSeen_.insert(name).second) return;
   ++checks_;
   const std::string path = Res::path(Res::TrapPath, name);
-  std::vector<std::string> faults;
-  engine::GameObject* go = build(path, faults);
-  if (!go) {
-    problem(from, "-", "bullets", "trap bullet template " + path + " is missing");
-    return;
-  }
-  for (const std::string& f : faults) problem(path, "-", "template", f);
+  engine::GameObject* go = load(path, {from, "-", "bullets", "trap bullet template"});
+  if (!go) return;
   if (!go->GetComponent<TrapBullet>()) problem(path, "-", "components", "no TrapBullet component");
   engine::GameObject::DestroyImmediate(go);
 }
@@ -240,13 +227,8 @@ void UnitChecker::checkEffects() {
     ++checks_;
     const std::string name = effectsTypeName(kind);
     const std::string path = Res::path(Res::EffectsPath, name);
-    std::vector<std::string> faults;
-    engine::GameObject* go = build(path, faults);
-    if (!go) {
-      problem("EffectsType", name, "template", "template " + path + " is missing");
-      continue;
-    }
-    for (const std::string& f : faults) problem(path, "-", "template", f);
+    engine::GameObject* go = load(path, {"EffectsType", name, "template", "template"});
+    if (!go) continue;
     if (!go->GetComponent<EffectsItem>()) problem(path, "-", "components", "no EffectsItem");
     ++effects_;
     engine::GameObject::DestroyImmediate(go);

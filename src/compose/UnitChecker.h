@@ -44,6 +44,9 @@ class UnitChecker {
   void checkEffects();
   void checkBullet(const std::string& name, const std::string& from);
   void checkWeapons(engine::GameObject* unit, const std::string& path);
+  // Builds the template at path with its logged faults as problems; when it is missing, the
+  // problem is named at `at`, whose message says what the template is ("bullet template").
+  engine::GameObject* load(const std::string& path, const UnitProblem& at);
   bool checkUnit(Actor* unit, const std::string& path);
   void problem(std::string table, std::string id, std::string field, std::string message);
 

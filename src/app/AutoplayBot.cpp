@@ -4,10 +4,12 @@
 
 #include "actors/Enemy.h"
 #include "actors/Role.h"
+#include "app/AutoplayObjectives.h"
 #include "battle/EnemyManage.h"
 #include "battle/JoyStick.h"
 #include "battle/MapManage.h"
 #include "battle/RoleManage.h"
+#include "battle/UserSkillManage.h"
 #include "data/Records.h"
 #include "data/TypeConstants.h"
 #include "engine/core/Engine.h"
@@ -75,6 +77,9 @@ engine::Vector2 AutoplayBot::decide() {
     }
   }
 
+  // Armed traps push like enemies do.
+  push += AutoplayObjectives::trapPush(c);
+
   // Survivors join the squad when touched: worth a walk while nothing is close.
   engine::Vector2 survivor(0.0f);
   float survivorDist = 1e9f;
@@ -111,10 +116,22 @@ engine::Vector2 AutoplayBot::decide() {
   // The formation closes only while it moves (followers are pulled toward the centre), so a
   // strung-out squad keeps walking rather than standing.
   const bool gather = spread > kSpreadLimit;
+  // Hostages (the goal of their maps), the waiting vehicle and boxes close by.
+  const AutoplayObjectives::Objective objective = AutoplayObjectives::next(c);
+  // A card in hand is spent when the squad is in trouble or the crowd is large.
+  if (frame_ % 40 == 1) {
+    int living = 0;
+    for (const auto& ref : enemies->enemies())
+      if (ref && ref->isCanSelected) ++living;
+    if (const int item = AutoplayObjectives::skillItemToUse(health, danger, living))
+      if (UserSkillManage* skills = UserSkillManage::Manage()) skills->useSkill(item);
+  }
 
   engine::Vector2 want(0.0f);
   if (kite) {
     want = push / danger;
+  } else if (objective.found && (objective.urgent || danger < 0.15f || gather)) {
+    want = objective.point - c;
   } else if (survivorDist < 1e8f && (danger < 0.15f || gather)) {
     want = survivor - c;
   } else if (nearestGoalDist < 1e8f && (nearestGoalDist > 3.0f || gather)) {

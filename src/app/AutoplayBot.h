@@ -7,9 +7,11 @@ class JoyStick;
 // enemies, the waiting survivors, the map's goal, the squad's life) and answers with pointer
 // events on the joystick — press, drag toward a direction, release. It never moves a unit.
 //
-// Policy, every few frames: rescue the nearest waiting survivor while it is safe; keep away
-// from enemies that crowd the squad (kiting: strong push from the near ones, fading with
-// distance); let stragglers catch up by standing still when the squad is strung out; on a kill
+// Policy, every few frames: walk to the waiting hostage (the goal of its map), to the
+// waiting vehicle or a box close by, and to the nearest waiting survivor while it is safe;
+// keep off armed traps as off enemies; spend a skill card when in trouble (the HUD's skill
+// entry, never gems); keep away from enemies that crowd the squad (kiting: strong push from
+// the near ones, fading with distance); let stragglers catch up by standing still when the squad is strung out; on a kill
 // map walk toward the enemies the goal counts when none is near; keep off walls by checking
 // the ground ahead on the navigation mesh. Standing still means releasing the stick.
 class AutoplayBot {

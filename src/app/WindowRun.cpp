@@ -1,6 +1,7 @@
 #include "app/WindowRun.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/DevPanel.h"
@@ -10,6 +11,7 @@
 #include "compose/PlatformServices.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/audio/MixerAudio.h"
+#include "engine/backend/gl/Gl.h"
 #include "engine/backend/gl/GlRenderer.h"
 #include "engine/backend/overlay/DevOverlay.h"
 #include "engine/backend/sdl/SdlWindow.h"
@@ -69,7 +71,14 @@ int runWindow(const Options& options) {
     return -1;
   }
   registerGameComponents();
-  engine::gl::GlRenderer renderer;
+  // A software rasteriser (no GPU) cannot afford multisampling at the game's frame rate.
+  engine::gl::RendererOptions quality;
+  const auto* glName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (glName && (std::strstr(glName, "llvmpipe") || std::strstr(glName, "softpipe"))) {
+    quality.msaaSamples = 0;
+    engine::Log::Info("software OpenGL (", glName, "): drawing without multisampling");
+  }
+  engine::gl::GlRenderer renderer(quality);
   if (!renderer.init()) {
     std::fprintf(stderr, "kettlerun: the OpenGL renderer cannot start\n");
     return -1;

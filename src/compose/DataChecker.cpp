@@ -1,11 +1,13 @@
 #include "compose/DataChecker.h"
 
 #include "compose/UnitChecker.h"
+#include "compose/WindowChecker.h"
 #include "engine/ui/UIContentCheck.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <ostream>
+#include <set>
 #include <sstream>
 
 #include "data/DataManage.h"
@@ -760,6 +762,12 @@ void DataChecker::checkUI() {
   const engine::UIContentReport ui = engine::CheckUIContent(root_);
   for (const auto& p : ui.problems) problem("ui", p.file, "-", p.message);
   checks_ += ui.checks;
+  std::set<std::string> keys;
+  for (const auto& [key, row] : language_) keys.insert(key);
+  WindowChecker windows(root_, languageLoaded_ ? &keys : nullptr);
+  checks_ +=
+      windows.run([this](const std::string& file, const std::string& what,
+                         const std::string& message) { problem("ui", file, what, message); });
   uiReport_ = std::to_string(ui.templates) + " UI templates, " + std::to_string(ui.atlases) +
               " sprite atlases, " + std::to_string(ui.sprites) + " sprites";
 }

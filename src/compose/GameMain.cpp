@@ -26,6 +26,7 @@
 #include "services/Analytics.h"
 #include "services/EventBuryingPoint.h"
 #include "services/NotificationManage.h"
+#include "ui/UIDialogs.h"
 #include "ui/UIWindow.h"
 #include "ui/WindowManage.h"
 
@@ -66,11 +67,7 @@ void GameMain::Awake() {
   if (engine::Transform* canvas = transform()->Find("MainCanvas"))
     MainCanvas = canvas->gameObject()->GetComponent<engine::Canvas>();
   if (WindowManage* manage = WindowManage::Manage()) manage->setWindowLoader(&windowLoader);
-  if (!windows().closeCurrentWindow)
-    windows().closeCurrentWindow = [] {
-      WindowManage* manage = WindowManage::Manage();
-      return manage && manage->closeCurrentWindow();
-    };
+  fillWindowSteps();
 
   subscriptions_.push_back(GameEvents::OnLoaded.subscribe(this, [this] { overLoad(); }));
   subscriptions_.push_back(engine::Application::focusChanged().subscribe(
@@ -155,6 +152,35 @@ void GameMain::FixedUpdate() {
 
 void GameMain::overLoad() {
   if (windows().showHub) windows().showHub();
+}
+
+namespace {
+template <typename T>
+T* windowOf() {
+  WindowManage* manage = WindowManage::Manage();
+  return manage ? manage->getWindow<T>() : nullptr;
+}
+}  // namespace
+
+void GameMain::fillWindowSteps() {
+  WindowSteps& w = windows();
+  if (!w.closeCurrentWindow)
+    w.closeCurrentWindow = [] {
+      WindowManage* manage = WindowManage::Manage();
+      return manage && manage->closeCurrentWindow();
+    };
+  if (!w.showPause)
+    w.showPause = [] {
+      if (UIPause* pause = windowOf<UIPause>()) pause->show();
+    };
+  if (!w.closePause)
+    w.closePause = [] {
+      if (UIPause* pause = windowOf<UIPause>()) pause->close();
+    };
+  if (!w.showQuitDialog)
+    w.showQuitDialog = [] {
+      if (UIQuitgame* quit = windowOf<UIQuitgame>()) quit->show();
+    };
 }
 
 UIWindow* GameMain::windowLoader(const WindowType& type) {

@@ -62,6 +62,9 @@ class GameMain : public engine::Component {
   void overLoad();
   // Makes a window from its template "UIWindow/<class>" under the canvas's first child.
   static UIWindow* windowLoader(const WindowType& type);
+  // The window steps the window layer answers (pause, quit question, back closing), where
+  // nobody set them already.
+  static void fillWindowSteps();
 
   // Applies a remote configuration to the advertisement pacing unless its cooling time is 0 or
   // less; returns whether it did.

@@ -2,8 +2,10 @@
 
 #include "engine/assets/FieldBinder.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "ui/WindowManage.h"
+#include "ui/XPButton.h"
 
 void UIWindow::bindFields(engine::FieldBinder& b) {
   b.field("NoStack", &UIWindow::NoStack);
@@ -38,4 +40,25 @@ void UIWindow::close() {
   if (!manage) return;
   if (IsTop) --manage->TopWindowNum;
   if (!NoStack) manage->popWindow();
+}
+
+engine::Transform* UIWindow::child(const std::string& path) {
+  engine::Transform* t = transform()->Find(path);
+  if (!t) engine::Log::Warning("window '", gameObject()->name(), "' has no child '", path, "'");
+  return t;
+}
+
+XPButton* UIWindow::button(const std::string& path, const std::string& method,
+                           std::function<void()> fn) {
+  XPButton* b = child<XPButton>(path);
+  if (b)
+    b->addClick(typeName(), method, std::move(fn));
+  else
+    engine::Log::Warning("window '", gameObject()->name(), "' has no button at '", path, "'");
+  return b;
+}
+
+std::map<std::string, std::vector<std::string>>& UIWindow::childPaths() {
+  static std::map<std::string, std::vector<std::string>> paths;
+  return paths;
 }

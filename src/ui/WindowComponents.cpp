@@ -4,6 +4,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/FieldBinder.h"
 #include "ui/UIAnimation.h"
+#include "ui/UIDialogs.h"
 #include "ui/UIWindow.h"
 #include "ui/XPToggle.h"
 #include "ui/XPWidgets.h"
@@ -24,4 +25,9 @@ void registerWindowComponents() {
   ComponentRegistry::Register<XPImageState>("XPImageState");
   ComponentRegistry::Register<XPProgres>("XPProgres");
   ComponentRegistry::Register<XPPointer>("XPPointer");
+
+  ComponentRegistry::Register<UIPause>(UIPause::WindowName);
+  ComponentRegistry::Register<UIQuitgame>(UIQuitgame::WindowName);
+  ComponentRegistry::Register<UIResurrection>(UIResurrection::WindowName);
+  declareDialogPaths();
 }

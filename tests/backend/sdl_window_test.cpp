@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/egl/EglContext.h"
 #include "engine/backend/overlay/DevOverlay.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/core/Engine.h"
@@ -14,6 +15,13 @@
 using namespace engine;
 
 namespace {
+
+// SDL's offscreen driver ends its EGL display when the window goes, and with it Mesa's driver
+// would be unloaded under memory it still holds, which the leak checker reports. A display of
+// our own keeps the driver loaded to the end of the process.
+void keepGlDriverLoaded() {
+  static auto keep = egl::EglContext::create();
+}
 
 struct Recorder : sdl::InputSink {
   std::vector<std::string> seen;
@@ -60,6 +68,7 @@ void pushKey(SDL_Keycode key) {
 // SDL's offscreen driver: a real window and GL context with nothing shown.
 TEST(SdlWindow, LifecycleReachesTheGameAndTheMouseIsTheOnePointer) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  keepGlDriverLoaded();
   Engine engine;
   std::string why;
   auto window = sdl::SdlWindow::create({"test", 360, 640, false}, &why);
@@ -109,6 +118,7 @@ namespace {
 
 TEST(DevOverlay, F1ShowsThePanelAndItsButtonsRunOnTheWindowsContext) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  keepGlDriverLoaded();
   Engine engine;
   auto window = sdl::SdlWindow::create({"test", 360, 640, false});
   ASSERT_TRUE(window);

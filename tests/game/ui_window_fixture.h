@@ -11,10 +11,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Transform.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefsStore.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "profile/UserData.h"
+#include "services/ADManager.h"
 #include "ui/UIWindow.h"
 #include "ui/WindowComponents.h"
 #include "ui/WindowManage.h"
@@ -26,6 +30,9 @@ class WindowTest : public ::testing::Test {
   explicit WindowTest(std::string root = KR_ASSETS_DIR) : root_(std::move(root)) {}
   void SetUp() override {
     engine::ProcessState::reset();
+    engine::PlayerPrefs::UseStore(engine::PrefsStore::open(":memory:"));
+    UserData::resetForTests();
+    ADManager::resetForTests();
     previousRoot_ = engine::Resources::root();
     engine::Resources::setRoot(root_);
     engine_ = std::make_unique<engine::Engine>();
@@ -41,8 +48,11 @@ class WindowTest : public ::testing::Test {
     WindowManage::Manage()->setWindowLoader(&GameMain::windowLoader);
   }
   void TearDown() override {
+    ADManager::resetForTests();
+    UserData::resetForTests();
     engine_.reset();
     engine::ProcessState::reset();
+    engine::PlayerPrefs::Close();
     engine::Resources::setRoot(previousRoot_);
   }
 

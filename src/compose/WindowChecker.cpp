@@ -1,0 +1,84 @@
+#include "compose/WindowChecker.h"
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "frame/Res.h"
+#include "ui/UIWindow.h"
+
+namespace {
+
+const nlohmann::json* childOf(const nlohmann::json& node, const std::string& name) {
+  auto it = node.find("children");
+  if (it == node.end() || !it->is_array()) return nullptr;
+  for (const auto& c : *it)
+    if (c.is_object() && c.value("name", std::string()) == name) return &c;
+  return nullptr;
+}
+
+bool hasPath(const nlohmann::json& root, const std::string& path) {
+  const nlohmann::json* at = &root;
+  size_t from = 0;
+  while (at && from <= path.size()) {
+    const size_t slash = path.find('/', from);
+    const std::string part =
+        path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
+    at = childOf(*at, part);
+    if (slash == std::string::npos) break;
+    from = slash + 1;
+  }
+  return at != nullptr;
+}
+
+void forEachKey(const nlohmann::json& node, const std::string& path,
+                const std::function<void(const std::string&, const std::string&)>& fn) {
+  if (auto comps = node.find("components"); comps != node.end() && comps->is_array())
+    for (const auto& c : *comps)
+      if (c.is_object() && c.value("type", std::string()) == "LocalizationConfig")
+        fn(path, c.value("Key", std::string()));
+  if (auto kids = node.find("children"); kids != node.end() && kids->is_array())
+    for (const auto& k : *kids)
+      if (k.is_object()) {
+        const std::string name = k.value("name", std::string());
+        forEachKey(k, path.empty() ? name : path + "/" + name, fn);
+      }
+}
+
+}  // namespace
+
+int WindowChecker::run(const Report& report) {
+  int checks = 0;
+  // A data folder without windows (a table fixture) has nothing to hold against them.
+  std::error_code ec;
+  if (!std::filesystem::is_directory(std::filesystem::path(root_) / "UIWindow", ec)) return 0;
+  for (const auto& [cls, paths] : UIWindow::childPaths()) {
+    const std::string rel = Res::path(Res::UIWindowPath, cls) + ".prefab.json";
+    const std::string file = root_ + "/" + rel;
+    std::ifstream in(file, std::ios::binary);
+    ++checks;
+    if (!in) {
+      report(rel, "-", "no template for window " + cls);
+      continue;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    const nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
+    if (!root.is_object()) {
+      report(rel, "-", "not a JSON object");
+      continue;
+    }
+    for (const std::string& path : paths) {
+      ++checks;
+      if (!hasPath(root, path)) report(rel, path, "child path the window asks for is missing");
+    }
+    if (!keys_) continue;
+    forEachKey(root, "", [&](const std::string& at, const std::string& key) {
+      ++checks;
+      if (!keys_->count(key))
+        report(rel, at, "text key '" + key + "' is not in the language table");
+    });
+  }
+  return checks;
+}

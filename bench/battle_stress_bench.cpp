@@ -10,7 +10,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include <unistd.h>
@@ -24,6 +27,7 @@
 #include "battle/RoleManage.h"
 #include "compose/BattleWorld.h"
 #include "compose/GameComponents.h"
+#include "data/Records.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -33,6 +37,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/DataFolder.h"
 #include "frame/GameConfig.h"
+#include "frame/ObjectPool.h"
 #include "frame/PoolLoader.h"
 
 namespace {
@@ -44,6 +49,10 @@ constexpr double kFrame = 1.0 / 40.0;
 // Ranged heroes (fan, sequence, homing, split, pierce) at their last stage, so the squad keeps
 // bullets in the air.
 constexpr int kHeroIds[] = {1203, 1204, 1205, 1207, 1208};
+// The heroes' attack interval in the stress battle, as a share of their rows' own.
+constexpr float kFireInterval = 0.4f;
+// Bullets added to each of their shots.
+constexpr int kExtraBulletsPerShot = 1;
 
 double median(std::vector<double> v) {
   if (v.empty()) return 0.0;
@@ -85,7 +94,16 @@ struct StressBattle {
     RoleManage* roles = RoleManage::Manage();
     for (int i = 0; roles->getControlRoleNum() < GameConfig::MaxControlRoleNum; ++i)
       roles->addReinforcements(kHeroIds[i % 5], 10);
-    for (const auto& r : roles->roles()) r->isFromHarm(true);
+    // A bench fixture, not the game's tables: the heroes fire more often and more bullets a
+    // shot than their rows say, so the squad keeps about 200 bullets in the air.
+    std::set<DActor*> faster;
+    for (const auto& r : roles->roles()) {
+      r->isFromHarm(true);
+      if (DActor* d = r->getActorData(); d && faster.insert(d).second) {
+        d->interval *= kFireInterval;
+        d->attackNum += kExtraBulletsPerShot;
+      }
+    }
     const Vector3 c = roles->getRoleCenterPoint();
     for (int i = 0; i < enemies; ++i) {
       const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(enemies);
@@ -299,23 +317,53 @@ void BM_FiftyBattlesMemory(benchmark::State& state) {
     options.battles = 50;
     long firstKb = 0, lastKb = 0;
     size_t firstObjects = 0, lastObjects = 0, maxObjects = 0;
+    std::map<std::string, int> firstPools, lastPools;
+    int grownBattles = 0;
+    std::vector<std::string> rows;
     options.afterEachBattle = [&](int index) {
       const size_t objects = engine::Engine::current().objectCount();
       maxObjects = std::max(maxObjects, objects);
+      const std::map<std::string, int> pools =
+          ObjectPool::Manage() ? ObjectPool::Manage()->poolSizes() : std::map<std::string, int>{};
       if (index == 0) {
         firstKb = residentKb();
         firstObjects = objects;
+        firstPools = pools;
+      } else {
+        // A battle grew the pools when any key owns more than after the battle before.
+        for (const auto& [key, size] : pools)
+          if (auto it = lastPools.find(key); it == lastPools.end() || size > it->second) {
+            ++grownBattles;
+            break;
+          }
       }
+      lastPools = pools;
       lastKb = residentKb();
       lastObjects = objects;
+      std::string row = "battle " + std::to_string(index + 1) + ":";
+      int total = 0;
+      for (const auto& [key, size] : pools) {
+        const int idle = ObjectPool::Manage()->getPoolNum(key);
+        row += " " + key + "=" + std::to_string(size) + "/" + std::to_string(idle);
+        total += size;
+      }
+      rows.push_back(row + " (total " + std::to_string(total) + ")");
     };
     app::playBattles(options);
+    // Pool sizes per battle, "key=owned/idle" (owned: idle and handed out), for the record.
+    for (const std::string& row : rows) std::fprintf(stderr, "%s\n", row.c_str());
     state.counters["rssFirstMB"] = firstKb / 1024.0;
     state.counters["rssLastMB"] = lastKb / 1024.0;
     state.counters["rssGrowthMB"] = (lastKb - firstKb) / 1024.0;
     state.counters["objectsFirst"] = static_cast<double>(firstObjects);
     state.counters["objectsLast"] = static_cast<double>(lastObjects);
     state.counters["objectsMax"] = static_cast<double>(maxObjects);
+    int poolsAboveFirst = 0;
+    for (const auto& [key, size] : lastPools)
+      if (auto it = firstPools.find(key); it == firstPools.end() || size > it->second)
+        ++poolsAboveFirst;
+    state.counters["battlesGrowingPools"] = grownBattles;
+    state.counters["poolsAboveFirstBattle"] = poolsAboveFirst;
   }
   engine::Log::setEnabled(true);
 }

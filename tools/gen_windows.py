@@ -67,19 +67,23 @@ def button(name, key, sprite, pos, size=(260, 96)):
     return node(name, [rect(size, pos), image(sprite, sliced=True), {"type": "XPButton"}], children)
 
 
-def window(cls, panel_children, panel_size=(600, 640), extra=None, fields=None):
-    """A full-screen dimmed window whose panel "window" opens and closes with a scale."""
+def window(cls, panel_children, panel_size=(600, 640), extra=None, fields=None, animated=True):
+    """A full-screen dimmed window whose panel "window" opens and closes with a scale
+    (windows that never play the opening leave the animation out, or a closing through the
+    window manager would leave the panel hidden)."""
     ui = {"type": cls}
     ui.update(fields or {})
-    panel = node("window", [rect(panel_size), image("Image/Panel", sliced=True),
-                            {"type": "UIAnimation"}], panel_children)
+    panel_components = [rect(panel_size), image("Image/Panel", sliced=True)]
+    if animated:
+        panel_components.append({"type": "UIAnimation"})
+    panel = node("window", panel_components, panel_children)
     return node(cls, [rect((0, 0), anchor=STRETCH), image(color=DIM), ui], [panel] + (extra or []))
 
 
 def ui_pause():
     # The two buttons sit on the window itself, above the panel.
     return window("UIPause", [text("Title", "UI_Pause_Title", (520, 80), (0, 200), font=48)],
-                  panel_size=(600, 560),
+                  panel_size=(600, 560), animated=False,
                   extra=[button("Continue", "UI_Pause_Resume", "Image/Btn_Green", (0, 20), (360, 110)),
                          button("Menu", "UI_Pause_Leave", "Image/Btn_Red", (0, -140), (360, 110))])
 

@@ -174,6 +174,7 @@ std::vector<BattleReport> playBattles(const AutoplayOptions& options, double max
     engine::Engine world;
     engine::Random::global().reseed(options.seed);
     if (BattleWorld::startGame(world, options.mapId, kScreenW, kScreenH)) {
+      if (options.beforeBattles) options.beforeBattles();
       for (int i = 0; i < options.battles; ++i) {
         reports.push_back(playOne(world, options.seed, maxGameSeconds));
         if (options.afterEachBattle) options.afterEachBattle(i);
@@ -185,21 +186,20 @@ std::vector<BattleReport> playBattles(const AutoplayOptions& options, double max
   return reports;
 }
 
+bool writeReport(const std::string& path, const std::vector<BattleReport>& reports) {
+  nlohmann::json all = nlohmann::json::array();
+  for (const BattleReport& r : reports) all.push_back(toJsonObject(r));
+  std::ofstream out(path);
+  out << all.dump(1) << "\n";
+  if (out) return true;
+  std::fprintf(stderr, "kettlerun: cannot write the report %s\n", path.c_str());
+  return false;
+}
+
 int runAutoplay(const AutoplayOptions& options) {
   const std::vector<BattleReport> reports = playBattles(options);
-  nlohmann::json all = nlohmann::json::array();
-  for (const BattleReport& r : reports) {
-    std::printf("%s\n", r.summaryLine().c_str());
-    all.push_back(toJsonObject(r));
-  }
-  if (!options.reportFile.empty()) {
-    std::ofstream out(options.reportFile);
-    out << all.dump(1) << "\n";
-    if (!out) {
-      std::fprintf(stderr, "kettlerun: cannot write the report %s\n", options.reportFile.c_str());
-      return 1;
-    }
-  }
+  for (const BattleReport& r : reports) std::printf("%s\n", r.summaryLine().c_str());
+  if (!options.reportFile.empty() && !writeReport(options.reportFile, reports)) return 1;
   return static_cast<int>(reports.size()) == options.battles ? 0 : 1;
 }
 

@@ -15,6 +15,8 @@ struct AutoplayOptions {
   // Called after each battle has ended and its units have left (index from 0); the world is
   // still the current engine then.
   std::function<void(int)> afterEachBattle;
+  // Called once the map has loaded, before the first battle (the profile can be set up then).
+  std::function<void()> beforeBattles;
 };
 
 // What one battle came to; also the report's JSON object.
@@ -46,6 +48,8 @@ struct BattleReport {
 // game over, the clean-up. Prints a line per battle, writes the JSON array when asked.
 // Returns the exit code (0 when every battle ran to its end).
 int runAutoplay(const AutoplayOptions& options);
+// The battles as a JSON array in the report format; false (and a message) when it fails.
+bool writeReport(const std::string& path, const std::vector<BattleReport>& reports);
 
 // The same battles, returned instead of printed (tests, benchmarks). `maxGameSeconds` bounds a
 // battle that never ends.

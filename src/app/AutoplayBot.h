@@ -11,9 +11,10 @@ class JoyStick;
 // waiting vehicle or a box close by, and to the nearest waiting survivor while it is safe;
 // keep off armed traps as off enemies; spend a skill card when in trouble (the HUD's skill
 // entry, never gems); keep away from enemies that crowd the squad (kiting: strong push from
-// the near ones, fading with distance); let stragglers catch up by standing still when the squad is strung out; on a kill
-// map walk toward the enemies the goal counts when none is near; keep off walls by checking
-// the ground ahead on the navigation mesh. Standing still means releasing the stick.
+// the near ones, fading with distance); let stragglers catch up by standing still when the squad is
+// strung out; on a kill map walk toward the enemies the goal counts when none is near; keep off
+// walls by checking the ground ahead on the navigation mesh. Standing still means releasing the
+// stick.
 class AutoplayBot {
  public:
   explicit AutoplayBot(JoyStick& stick, float screenWidth = 720.0f, float screenHeight = 1280.0f);

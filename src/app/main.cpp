@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Autoplay.h"
+#include "app/AutoplaySweep.h"
 #include "app/DevCommands.h"
 #include "app/GameApp.h"
 #include "app/GuideClips.h"
@@ -33,6 +34,18 @@ int main(int argc, char** argv) {
   cli.add_option("--battles", play.battles, "Autoplay: number of battles")
       ->check(CLI::PositiveNumber);
   cli.add_option("--report", play.reportFile, "Autoplay: write the battles as a JSON array here");
+  bool allMaps = false;
+  app::SweepOptions sweep;
+  cli.add_flag("--all-maps", allMaps,
+               "Autoplay: every main map and the endless maps; prints a Markdown table");
+  cli.add_option("--seeds", sweep.seeds, "Autoplay --all-maps: seeds per map")
+      ->check(CLI::PositiveNumber);
+  auto* squadLevel = cli.add_option("--squad-level", sweep.squadLevel,
+                                    "Autoplay --all-maps: the squad's heroes at this level")
+                         ->check(CLI::PositiveNumber);
+  cli.add_flag("--progression", sweep.progression,
+               "Autoplay --all-maps: the levels the earlier maps' payouts would have bought")
+      ->excludes(squadLevel);
 
   auto* dev = cli.add_subcommand("dev", "Developer tools on the stored data");
   dev->require_subcommand(1);
@@ -96,6 +109,10 @@ int main(int argc, char** argv) {
     play.seed = options.seed;
     play.mapId = cli.count("--map") ? options.mapId : 0;
     play.dataDir = options.dataDir;
+    if (allMaps) {
+      sweep.reportFile = play.reportFile;
+      return app::runSweep(sweep);
+    }
     return app::runAutoplay(play);
   }
   if (!options.dataDir.empty())

@@ -6,6 +6,7 @@
 #include "actors/Enemy.h"
 #include "actors/TargetQuery.h"
 #include "battle/BattleData.h"
+#include "battle/EnemyPoolWarm.h"
 #include "battle/MapManage.h"
 #include "battle/RoleManage.h"
 #include "data/DataManage.h"
@@ -43,9 +44,23 @@ engine::Transform* EnemyManage::parentTransform() {
 
 void EnemyManage::init() {
   clear();
+  warmPools();
   GameConfig::IsBattleBoss(false);
   if (BattleData* battle = BattleData::Manage()) battle->battleTime(0);
   StartCoroutine(clockRoutine());
+}
+
+void EnemyManage::warmPools() {
+  MapManage* maps = MapManage::Manage();
+  ObjectPool* pool = ObjectPool::Manage();
+  if (!maps || !pool) return;
+  const std::map<int, int> most = mostEnemiesByModel(maps->enemyRefreshRect());
+  int total = 0;
+  for (const auto& [model, count] : most) total += count;
+  // An endless timeline bounds nothing useful: its pools grow with what it really spawns.
+  if (total > kMaxWarmedEnemies) return;
+  for (const auto& [model, count] : most)
+    pool->warm(&EnemyManage::enemyLoader, std::to_string(model), count);
 }
 
 void EnemyManage::clear() {

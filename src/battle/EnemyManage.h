@@ -37,6 +37,10 @@ class EnemyManage : public BaseManage<EnemyManage> {
   const std::vector<engine::Ref<Enemy>>& enemies() const { return controlEnemys; }
 
  private:
+  // The most enemies warmed into the pools before a battle; a larger timeline is left to grow.
+  static constexpr int kMaxWarmedEnemies = 200;
+  // Builds, before the battle, every enemy its timeline can have out at once.
+  void warmPools();
   engine::Routine clockRoutine();
   engine::Routine spawnNodes(std::vector<TimeLineNode> nodes);
   engine::Routine spawnBoss(int bossId, engine::Vector3 position);

@@ -27,18 +27,9 @@ PoolItem* ObjectPool::take(const PoolItemLoader& loader, const std::string& key,
     }
   }
   if (!item) {
-    if (!loader) {
-      engine::Log::Error("对象池 ", key, " 没有加载器");
-      return nullptr;
-    }
-    item = loader(key);
-    if (!item) {
-      engine::Log::Error("对象池 ", key, " 加载失败");
-      return nullptr;
-    }
-    item->type = key;
-    item->gameObject()->setPooled(true);
-    if (it == pool.end()) pool.emplace(key, Queue{});
+    if (it == pool.end()) it = pool.emplace(key, Queue{}).first;
+    item = create(loader, key, it->second);
+    if (!item) return nullptr;
     if (!isWanted(item)) {
       engine::Log::Error("对象池 ", key, " 加载的对象类型不符");
       engine::GameObject::Destroy(item->gameObject());
@@ -47,6 +38,55 @@ PoolItem* ObjectPool::take(const PoolItemLoader& loader, const std::string& key,
   }
   item->gameObject()->SetActive(true);
   return item;
+}
+
+PoolItem* ObjectPool::create(const PoolItemLoader& loader, const std::string& key, Queue& queue) {
+  if (!loader) {
+    engine::Log::Error("对象池 ", key, " 没有加载器");
+    return nullptr;
+  }
+  PoolItem* item = loader(key);
+  if (!item) {
+    engine::Log::Error("对象池 ", key, " 加载失败");
+    return nullptr;
+  }
+  item->type = key;
+  item->gameObject()->setPooled(true);
+  std::erase_if(queue.owned, [](const auto& life) { return !life->alive; });
+  queue.owned.push_back(item->gameObject()->lifeToken());
+  return item;
+}
+
+int ObjectPool::warm(const PoolItemLoader& loader, const std::string& key, int count) {
+  Queue& queue = pool[key];
+  int owned = getPoolSize(key);
+  while (owned < count) {
+    PoolItem* item = create(loader, key, queue);
+    if (!item) break;
+    // Parked exactly as a returned object is, without its own deactivation (it never ran).
+    if (engine::GameObject* cemetery = _ObjectCemetery())
+      item->transform()->SetParent(cemetery->transform(), false);
+    item->gameObject()->EndLife();
+    queue.members.insert(item->instanceId());
+    queue.items.emplace_back(item);
+    ++owned;
+  }
+  return owned;
+}
+
+int ObjectPool::getPoolSize(const std::string& type) const {
+  auto it = pool.find(type);
+  if (it == pool.end()) return 0;
+  int n = 0;
+  for (const auto& life : it->second.owned)
+    if (life->alive) ++n;
+  return n;
+}
+
+std::map<std::string, int> ObjectPool::poolSizes() const {
+  std::map<std::string, int> out;
+  for (const auto& [key, queue] : pool) out[key] = getPoolSize(key);
+  return out;
 }
 
 void ObjectPool::enObjectPool(PoolItem* poolItem) {

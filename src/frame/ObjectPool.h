@@ -5,9 +5,11 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
@@ -45,13 +47,27 @@ class ObjectPool : public BaseManage<ObjectPool> {
 
   void enObjectPool(PoolItem* poolItem);
   int getPoolNum(const std::string& type);
+
+  // Creates idle objects of the key until it owns `count` (idle and handed out together), so
+  // a battle's peak is built while it is prepared, not in its first frames. Returns how many
+  // the key owns afterwards (fewer when the loader fails).
+  int warm(const PoolItemLoader& loader, const std::string& key, int count);
+  // Every object the key owns, idle or handed out, that still exists.
+  int getPoolSize(const std::string& type) const;
+  // getPoolSize of every key the pool has seen.
+  std::map<std::string, int> poolSizes() const;
   engine::GameObject* _ObjectCemetery();
 
  private:
   struct Queue {
     std::deque<engine::Ref<PoolItem>> items;
     std::unordered_set<uint64_t> members;  // instance ids, never reused
+    // Everything created under the key: life tokens, since Refs read empty once an object
+    // goes back to the pool.
+    std::vector<std::shared_ptr<engine::LifeToken>> owned;
   };
+
+  PoolItem* create(const PoolItemLoader& loader, const std::string& key, Queue& queue);
 
   PoolItem* take(const PoolItemLoader& loader, const std::string& key,
                  const std::function<bool(PoolItem*)>& isWanted);

@@ -57,10 +57,10 @@ void XPButton::setPressed(bool on) {
   pressed = on;
   showSprite(on && pressedSprite ? pressedSprite : normalSprite);
   if (scaleShrink > 0.0f) {
-    engine::Tweens::Kill(transform());
-    auto tween = engine::DOScale(transform(), on ? pressedScale : normalScale, scaleActionTime);
+    scaleTween.Kill();
+    scaleTween = engine::DOScale(transform(), on ? pressedScale : normalScale, scaleActionTime);
     // A paused battle still sees its buttons move.
-    if (engine::Time::timeScale() == 0.0f) tween.SetUpdate(true);
+    if (engine::Time::timeScale() == 0.0f) scaleTween.SetUpdate(true);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/EventHandlers.h"
 
 namespace engine {
@@ -64,6 +65,7 @@ class XPButton : public engine::Component,
   void setPressed(bool on);
 
   engine::Image* _image = nullptr;
+  engine::Tweener scaleTween;
   engine::Vector3 normalScale{1.0f};
   engine::Vector3 pressedScale{0.8f};
   std::vector<ClickCallBack> OnClick;

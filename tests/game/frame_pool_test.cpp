@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "engine/core/DebugChecks.h"
@@ -245,6 +246,42 @@ TEST_F(PoolTest, DeactivatingAPooledObjectByHandIsLogged) {
   plain->SetActive(false);  // not pooled: nothing to say
   EXPECT_EQ(capture.count("outside its pool"), 1u);
   engine::setDebugChecks(saved);
+}
+
+TEST_F(PoolTest, WarmingBuildsIdleObjectsUpToTheCountAndTheSizeCountsHandedOutOnes) {
+  auto loader = loaderOf<Shot>();
+  Shot* out = pool().getObject<Shot>(loader, "k");
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(pool().getPoolSize("k"), 1);
+
+  // One is already owned (handed out): warming to 3 builds two more, parked and inactive.
+  EXPECT_EQ(pool().warm(loader, "k", 3), 3);
+  EXPECT_EQ(loads, 3);
+  EXPECT_EQ(pool().getPoolNum("k"), 2);
+  EXPECT_EQ(pool().getPoolSize("k"), 3);
+  EXPECT_EQ(pool().warm(loader, "k", 2), 3);  // never shrinks, builds nothing
+  EXPECT_EQ(loads, 3);
+
+  // Warmed objects come out like returned ones, without the loader, and never ran a stop.
+  Shot* warmed = pool().getObject<Shot>(loader, "k");
+  ASSERT_NE(warmed, nullptr);
+  EXPECT_NE(warmed, out);
+  EXPECT_EQ(warmed->stops, 0);
+  EXPECT_TRUE(warmed->gameObject()->activeSelf());
+  EXPECT_EQ(loads, 3);
+
+  out->SetActive(false);
+  warmed->SetActive(false);
+  EXPECT_EQ(pool().getPoolNum("k"), 3);
+  EXPECT_EQ(pool().poolSizes(), (std::map<std::string, int>{{"k", 3}}));
+
+  // A destroyed object leaves the size; a failing loader stops the warming.
+  engine::GameObject::Destroy(out->gameObject());
+  engine().runFrames(1);
+  EXPECT_EQ(pool().getPoolSize("k"), 2);
+  engine::Log::Capture capture;
+  EXPECT_EQ(pool().warm([](const std::string&) -> PoolItem* { return nullptr; }, "k", 5), 2);
+  EXPECT_EQ(capture.lines().size(), 1u);
 }
 
 }  // namespace

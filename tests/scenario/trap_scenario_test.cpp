@@ -132,6 +132,13 @@ const TrapCase kTrapCases[] = {
      }},
     {"ground_fire_under_the_squad_burns_it_to_defeat", 9202, false,
      [](const TrapJournal& j) { EXPECT_EQ(j.squadAtEnd, 0); }},
+    // Maps that end only with the squad: the fire ends them as lost.
+    {"survivor_map_lost_when_the_squad_burns", 9211, false,
+     [](const TrapJournal& j) { EXPECT_EQ(j.squadAtEnd, 0); }},
+    {"endless_map_ends_when_the_squad_burns", 9212, false,
+     [](const TrapJournal& j) { EXPECT_EQ(j.squadAtEnd, 0); }},
+    {"rescue_map_ends_when_the_squad_burns", 9213, false,
+     [](const TrapJournal& j) { EXPECT_EQ(j.squadAtEnd, 0); }},
     {"rolling_ball_hits_the_hero_who_set_it_off", 9203, true,
      [](const TrapJournal& j) {
        EXPECT_EQ(j.placed, 1);

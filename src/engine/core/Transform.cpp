@@ -129,7 +129,15 @@ const Matrix4& Transform::worldMatrix() const {
   if (!valid) {
     Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                     glm::scale(Matrix4(1.0f), localScale_);
-    world_ = parent_ ? parent_->worldMatrix() * local : local;
+    if (parent_) {
+      world_ = parent_->worldMatrix() * local;
+      worldRotation_ = parent_->worldRotation_ * localRotation_;
+      worldScale_ = parent_->worldScale_ * localScale_;
+    } else {
+      world_ = local;
+      worldRotation_ = localRotation_;
+      worldScale_ = localScale_;
+    }
     worldStamp_ = clock_;
   }
   return world_;
@@ -150,7 +158,9 @@ void Transform::setPosition(const Vector3& world) {
 }
 
 Quaternion Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  if (!parent_) return localRotation_;
+  worldMatrix();
+  return worldRotation_;
 }
 
 void Transform::setRotation(const Quaternion& world) {
@@ -159,7 +169,9 @@ void Transform::setRotation(const Quaternion& world) {
 }
 
 Vector3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+  if (!parent_) return localScale_;
+  worldMatrix();
+  return worldScale_;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {

@@ -1,0 +1,71 @@
+#include "battle/EnemyPoolWarm.h"
+
+#include <charconv>
+#include <set>
+#include <string_view>
+#include <vector>
+
+#include "data/DataManage.h"
+#include "data/Records.h"
+#include "data/TypeConstants.h"
+
+namespace {
+
+// Section rows spawned by deaths are followed this deep (a section may name an enemy whose
+// death spawns another).
+constexpr int kMaxSectionDepth = 3;
+
+template <typename T>
+const T* row(DataManage& data, int id) {
+  DataTable* table = data.getTable<T>();
+  return table ? dynamic_cast<const T*>(table->find(id)) : nullptr;
+}
+
+// The ids of a group column; unreadable parts are skipped here (the timeline logs them).
+std::vector<int> columnIds(std::string_view text) {
+  std::vector<int> ids;
+  while (!text.empty()) {
+    const size_t comma = text.find(',');
+    const std::string_view part = text.substr(0, comma);
+    int id = 0;
+    if (std::from_chars(part.data(), part.data() + part.size(), id).ec == std::errc())
+      ids.push_back(id);
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  return ids;
+}
+
+void addRows(DataManage& data, const engine::Vector2& rows, int times, int depth,
+             std::map<int, int>& out) {
+  if (times < 1 || depth > kMaxSectionDepth) return;
+  for (int id = static_cast<int>(rows.x); static_cast<float>(id) <= rows.y; ++id) {
+    const DERefresh* refresh = row<DERefresh>(data, id);
+    const DEGroup* group = refresh ? row<DEGroup>(data, refresh->monGroup) : nullptr;
+    if (!group) continue;
+    const std::pair<const std::string*, int> columns[] = {{&group->ordMon, refresh->ordNum},
+                                                          {&group->eliteMon, refresh->eliteNum},
+                                                          {&group->bossMon, refresh->bossNum}};
+    for (const auto& [list, num] : columns) {
+      if (num < 1) continue;
+      const int draws = num * times;
+      std::set<int> models;
+      for (int enemyId : columnIds(*list)) {
+        const DEmeny* enemy = row<DEmeny>(data, enemyId);
+        if (!enemy) continue;
+        models.insert(enemy->model);
+        if (enemy->deathEffect == DeathEffectType::TrigerMonster && !enemy->section.empty())
+          addRows(data, enemy->vSection(), draws, depth + 1, out);
+      }
+      for (int model : models) out[model] += draws;
+    }
+  }
+}
+
+}  // namespace
+
+std::map<int, int> mostEnemiesByModel(const engine::Vector2& refreshRows) {
+  std::map<int, int> out;
+  if (DataManage* data = DataManage::Manage()) addRows(*data, refreshRows, 1, 0, out);
+  return out;
+}

@@ -83,6 +83,10 @@ TEST_F(DevCommands, ADataFolderThatIsAFileIsAnErrorAndNothingIsWrittenElsewhere)
   r = kettlerunAll("", file, "dev profile-dump");
   EXPECT_NE(exitCode(r), 0);
   EXPECT_EQ(r.out.find("\"gem\""), std::string::npos) << "no new profile printed as the stored one";
+  // The game plays on, in memory, and says so.
+  r = kettlerunAll("", file, "--headless --frames 1");
+  EXPECT_EQ(exitCode(r), 0) << r.out;
+  EXPECT_NE(r.out.find("will not be saved"), std::string::npos) << r.out;
 }
 
 TEST_F(DevCommands, ParallelRunsLoseNoUpdate) {
@@ -106,10 +110,12 @@ TEST_F(DevCommands, HeldDataFolderIsRefusedAfterTheWait) {
   const std::string lock = (dir / "kettlerun.lock").string();
   std::thread holder([&] { runCommand("flock '" + lock + "' sleep 2"); });
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  CommandResult r = kettlerunAll("KETTLERUN_DATA_LOCK_WAIT=0.2", dir.string(), "dev add-gold 1");
+  for (const char* args : {"dev add-gold 1", "--headless --frames 1"}) {
+    CommandResult r = kettlerunAll("KETTLERUN_DATA_LOCK_WAIT=0.2", dir.string(), args);
+    EXPECT_NE(exitCode(r), 0) << args;
+    EXPECT_NE(r.out.find("in use by another kettlerun"), std::string::npos) << r.out;
+  }
   holder.join();
-  EXPECT_NE(exitCode(r), 0);
-  EXPECT_NE(r.out.find("in use by another kettlerun"), std::string::npos) << r.out;
   auto j = nlohmann::json::parse(kettlerun(dir.string(), "dev profile-dump").out);
   EXPECT_EQ(j["gold"], 3);
 }

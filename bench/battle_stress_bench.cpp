@@ -18,15 +18,20 @@
 
 #include <unistd.h>
 
+#include "actors/Carrier.h"
 #include "actors/Enemy.h"
 #include "actors/Role.h"
+#include "actors/Trap.h"
 #include "app/Autoplay.h"
 #include "battle/BattleFlow.h"
 #include "battle/EnemyManage.h"
+#include "battle/JoyStick.h"
 #include "battle/MapManage.h"
 #include "battle/RoleManage.h"
+#include "battle/TrapManage.h"
 #include "compose/BattleWorld.h"
 #include "compose/GameComponents.h"
+#include "data/DataManage.h"
 #include "data/Records.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -53,6 +58,12 @@ constexpr int kHeroIds[] = {1203, 1204, 1205, 1207, 1208};
 constexpr float kFireInterval = 0.4f;
 // Bullets added to each of their shots.
 constexpr int kExtraBulletsPerShot = 1;
+// The traps-and-vehicle battle: traps placed from the content's first row of each firing
+// kind, the vehicle's record and its turning rate while driven through the crowd.
+constexpr int kTrapRows[] = {7002, 7003, 7004, 7005, 7006, 7008, 7009};
+constexpr int kTraps = 20;
+constexpr int kCarrierId = 10001;
+constexpr float kDriveTurn = 0.6f;  // rad/s: a circle of about 12 units, through the ring
 
 double median(std::vector<double> v) {
   if (v.empty()) return 0.0;
@@ -76,7 +87,10 @@ struct StressBattle {
   std::filesystem::path folder;
   std::unique_ptr<engine::Engine> world;
 
-  explicit StressBattle(int enemies) {
+  int traps = 0;
+  bool vehicle = false;
+
+  explicit StressBattle(int enemies, bool trapsAndVehicle = false) {
     engine::Log::setEnabled(false);
     folder = std::filesystem::temp_directory_path() / ("kr-bench-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
@@ -105,6 +119,7 @@ struct StressBattle {
       }
     }
     const Vector3 c = roles->getRoleCenterPoint();
+    if (trapsAndVehicle) placeTrapsAndVehicle(c);
     for (int i = 0; i < enemies; ++i) {
       const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(enemies);
       const float d = 12.0f + 10.0f * static_cast<float>(i % 7) / 7.0f;
@@ -114,6 +129,42 @@ struct StressBattle {
       if (Enemy* e = EnemyManage::Manage()->createEnemy(5101 + i % 6, p)) e->isFromHarm(true);
     }
     world->runFrames(120, kFrame);  // walk in, first volleys
+  }
+  // Twenty traps firing in a ring 5-10 units around the squad, and the squad boarding the
+  // vehicle. A bench fixture: the vehicle does not wear out (its record's durRed 0), so it is
+  // still driven when the frames are measured.
+  void placeTrapsAndVehicle(const Vector3& c) {
+    DataManage* data = DataManage::Manage();
+    for (int i = 0; i < kTraps; ++i) {
+      const DTrap* row = data->getData<DTrap>(kTrapRows[i % std::size(kTrapRows)]);
+      if (!row) continue;
+      TrapData td = TrapManage::makeTrapData(*row);
+      const float a = 6.2831853f * static_cast<float>(i) / kTraps;
+      const float d = 5.0f + 5.0f * static_cast<float>(i % 4) / 4.0f;
+      td.point = c + Vector3(std::cos(a) * d, 0.0f, std::sin(a) * d);
+      td.coolingTime = 0.0f;
+      if (Trap* t = TrapManage::Manage()->creatTrap(td)) {
+        t->startAttack(true);
+        ++traps;
+      }
+    }
+    DMap* map = data->getData<DMap>(4002);
+    CarrierData* record = data->getData<CarrierData>(kCarrierId);
+    if (!map || !record) return;
+    record->durRed = 0;
+    map->carrierCome = kCarrierId;
+    map->carrierPos = std::to_string(c.x + 2.0f) + ":" + std::to_string(c.z);
+    map->carrierLv = 1;
+    RoleManage* roles = RoleManage::Manage();
+    roles->judgeHaveCarrier(4002);
+    roles->allRolesGotoCarrier();
+    vehicle = roles->carrier() != nullptr;
+  }
+  int firingTraps() const {
+    int n = 0;
+    for (const auto& t : TrapManage::Manage()->trapList)
+      if (t && t->isAttack) ++n;
+    return n;
   }
   ~StressBattle() {
     world.reset();
@@ -208,23 +259,34 @@ struct BareBattlePhysics {
   }
 };
 
-void stressFrame(benchmark::State& state) {
+void stressFrame(benchmark::State& state, bool trapsAndVehicle = false) {
   const int enemies = static_cast<int>(state.range(0));
-  StressBattle battle(enemies);
+  StressBattle battle(enemies, trapsAndVehicle);
   engine::Engine& world = *battle.world;
   auto* nav = world.findSystem<engine::NavSystem>();
   std::vector<Vector3> bodies;
   for (const auto& e : EnemyManage::Manage()->enemies())
     if (e) bodies.push_back(e->transform()->position());
+  // Heroes riding the vehicle are hidden: their bodies are out of the world.
   for (const auto& r : RoleManage::Manage()->roles())
-    if (r) bodies.push_back(r->transform()->position());
+    if (r && r->gameObject()->activeInHierarchy()) bodies.push_back(r->transform()->position());
+  // The floor of the traps and the vehicle: each trap's zone and weapon volume, one more body.
+  if (Carrier* c = RoleManage::Manage()->carrier()) bodies.push_back(c->transform()->position());
   const int bullets = std::max(1, activeBullets());
-  BareBattlePhysics bare(bodies, bullets, GameConfig::MaxControlRoleNum);
+  BareBattlePhysics bare(bodies, bullets, GameConfig::MaxControlRoleNum + 2 * battle.traps);
 
   std::vector<double> frameMs, floorMs;
-  int bulletsSeen = 0, enemiesSeen = 0;
-  double fixedCarry = 0.0;
+  int bulletsSeen = 0, enemiesSeen = 0, firingSeen = 0, drivenFrames = 0;
+  double fixedCarry = 0.0, heading = 0.0, driven = 0.0;
+  Carrier* car = RoleManage::Manage()->carrier();
+  Vector3 carAt = car ? car->transform()->position() : Vector3(0.0f);
   for (auto _ : state) {
+    if (battle.vehicle) {
+      // The stick held and turned slowly: the vehicle drives a circle through the crowd.
+      heading += kDriveTurn * kFrame;
+      JoyStick::OnMove.Invoke(Vector3(static_cast<float>(std::cos(heading)),
+                                      static_cast<float>(std::sin(heading)), 0.0f));
+    }
     const auto t0 = Clock::now();
     world.tick(kFrame);
     const auto t1 = Clock::now();
@@ -243,6 +305,13 @@ void stressFrame(benchmark::State& state) {
     floorMs.push_back(1e3 * (std::chrono::duration<double>(t3 - t2).count() + crowd));
     bulletsSeen += activeBullets();
     enemiesSeen += battle.living();
+    firingSeen += battle.firingTraps();
+    drivenFrames += RoleManage::Manage()->carrierDriven() ? 1 : 0;
+    if (car) {
+      const Vector3 p = car->transform()->position();
+      driven += std::hypot(p.x - carAt.x, p.z - carAt.z);
+      carAt = p;
+    }
   }
   const double n = static_cast<double>(frameMs.size());
   const double f = median(frameMs), fl = median(floorMs);
@@ -252,6 +321,11 @@ void stressFrame(benchmark::State& state) {
   state.counters["bullets"] = bulletsSeen / n;
   state.counters["enemies"] = enemiesSeen / n;
   state.counters["heroes"] = RoleManage::Manage()->getControlRoleNum();
+  if (trapsAndVehicle) {
+    state.counters["trapsFiring"] = firingSeen / n;
+    state.counters["drivenShare"] = drivenFrames / n;
+    state.counters["drivenUnits"] = driven;
+  }
 }
 
 // 300 enemies, 15 heroes, the squad's bullets: the battle frame against its floor.
@@ -259,6 +333,16 @@ void BM_BattleStressFrame(benchmark::State& state) {
   stressFrame(state);
 }
 BENCHMARK(BM_BattleStressFrame)
+    ->Arg(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(400);
+
+// 300 enemies with twenty traps firing among them and the squad driving the vehicle through.
+void BM_BattleStressTrapsVehicle(benchmark::State& state) {
+  stressFrame(state, true);
+}
+BENCHMARK(BM_BattleStressTrapsVehicle)
     ->Arg(300)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

@@ -132,9 +132,11 @@ def renderer(mesh_name, parts):
             "materials": [material(n) for n in names]}
 
 
-def simple(name, kind, scale, mat, position=(0, 0, 0), active=True, extra=None, rot=None):
+def simple(name, kind, scale, mat, position=(0, 0, 0), active=True, extra=None, rot=None, parts=None, mesh=None):
+    # parts: (kind, offset, scale, material[, rotation]) tuples composing the mesh instead of one part.
+    shape = [part(*p) for p in parts] if parts else [part(kind, [0, 0, 0], [1, 1, 1], mat, rot)]
     node = {"name": name, "transform": {"position": list(position), "scale": scale},
-            "components": [renderer(name, [part(kind, [0, 0, 0], [1, 1, 1], mat, rot)])]}
+            "components": [renderer(mesh or name, shape)]}
     if not active:
         node["active"] = False
     if extra:

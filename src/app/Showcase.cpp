@@ -113,6 +113,28 @@ bool placeShowcase(const std::string& name, int sceneNumber) {
     }
     return true;
   }
+  if (name == "props") {
+    // The three reward boxes, a food truck and the trap kinds around the squad's start, with
+    // the fire and warning parts shown as they look when the trap fires.
+    for (int i = 0; i < 3; ++i)
+      place("PickUp/PickUp_" + std::to_string(i + 1), {c.x - 3.6f + 1.6f * i, 0, c.z - 3.0f}, 200);
+    place("Carrier/Carrier_9001", {c.x - 3.0f, 0, c.z + 0.5f}, 140);
+    const int traps[] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+    for (int i = 0; i < 9; ++i) {
+      const engine::Vector3 at{c.x - 3.6f + 3.6f * (i % 3), 0, c.z + 5.0f + 3.6f * (i / 3)};
+      engine::GameObject* trap = place("Trap/Trap_" + std::to_string(traps[i]), at, 180);
+      if (!trap) continue;
+      for (const char* shown : {"Weapon/Warn", "Moving/Weapon/Nozzle0/Flame",
+                                "Moving/Weapon/Nozzle1/Flame", "Weapon/Nozzle0/Flame"})
+        if (engine::Transform* part = trap->transform()->Find(shown))
+          part->gameObject()->SetActive(true);
+    }
+    if (engine::Camera* cam = engine::Camera::main()) {
+      cam->transform()->setPosition({c.x - 0.5f, 11.0f, c.z - 8.0f});
+      cam->transform()->setRotation(engine::quatFromEuler({45, 0, 0}));
+    }
+    return true;
+  }
   engine::Log::Error("no showcase named ", name);
   return false;
 }

@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
   cli.add_option("--window", shot.window, "Window to open before the screenshot");
   cli.add_option("--showcase", shot.showcase,
                  "Screenshot: stand units on the map (battle: a squad and a crowd; heroes: "
-                 "every hero stage)");
+                 "every hero stage; props: reward boxes, the vehicle, the traps)");
 
   bool checkData = false;
   std::string assetsDir;

@@ -121,6 +121,13 @@ def music(rng, bpm, chords, melody, drums, bars_repeat=1):
 def clips():
     """Clip id → (description, builder taking a seeded generator)."""
     return {
+        # Hero attacks: the clip id is the hero type (potato 1002 and mushroom 1008 attack silently).
+        1001: ("carrot slash", lambda r: mix(noise(r, 0.12, release=0.1, lowpass=0.6), tone(660, 0.1, "saw", release=0.08, slide=-0.5), 0, 0.35)),
+        1003: ("pepper flame", lambda r: mix(noise(r, 0.3, attack=0.02, release=0.25, lowpass=0.15), tone(240, 0.25, "saw", release=0.2, slide=0.4), 0, 0.2)),
+        1004: ("egg throw", lambda r: tone(520, 0.14, "triangle", release=0.1, slide=0.8)),
+        1005: ("broccoli club", lambda r: mix(noise(r, 0.1, release=0.08, lowpass=0.25), tone(150, 0.12, "square", release=0.1, slide=-0.4), 0, 0.5)),
+        1006: ("seed cannon", lambda r: mix(tone(300, 0.09, "square", release=0.07, slide=-0.6), noise(r, 0.07, release=0.06, lowpass=0.5), 0.01, 0.4)),
+        1007: ("onion staff", lambda r: mix(tone(740, 0.2, "sine", attack=0.02, release=0.15, vibrato=0.03), tone(1110, 0.16, "triangle", release=0.12), 0.03, 0.4)),
         2001: ("hub music loop", lambda r: music(r, 112, [["C4", "E4", "G4"], ["A3", "C4", "E4"], ["F3", "A3", "C4"], ["G3", "B3", "D4"]],
                                                   ["E5", "G5", "C5", "G5", "E5", "D5", "C5", "-", "A4", "C5", "E5", "C5", "A4", "G4", "A4", "-",
                                                    "F4", "A4", "C5", "F5", "E5", "C5", "A4", "-", "G4", "B4", "D5", "G5", "F5", "D5", "B4", "-"], False)),

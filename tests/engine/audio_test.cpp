@@ -94,13 +94,15 @@ TEST(AudioSource, HeadlessSourcesKeepTimeOnTheRealClock) {
 }
 
 TEST(AudioClip, EverySoundOfTheGameIsPackaged) {
-  const int ids[] = {2001, 2002, 2003, 2004, 2005, 2006, 2007, 2008, 2009, 3001, 3002,
-                     3003, 3004, 3005, 3006, 3007, 3008, 3009, 3010, 3011, 3012, 3013};
+  // The hero types that attack with a sound, then the named clips.
+  const int ids[] = {1001, 1003, 1004, 1005, 1006, 1007, 2001, 2002, 2003, 2004,
+                     2005, 2006, 2007, 2008, 2009, 3001, 3002, 3003, 3004, 3005,
+                     3006, 3007, 3008, 3009, 3010, 3011, 3012, 3013};
   for (int id : ids) {
     auto clip = Resources::Load<AudioClip>("Sound/Sound_" + std::to_string(id));
     ASSERT_TRUE(clip) << id;
     EXPECT_GT(clip->length(), 0.05f) << id;
-    EXPECT_LT(clip->length(), id < 2003 ? 30.0f : 3.0f) << id;
+    EXPECT_LT(clip->length(), id == 2001 || id == 2002 ? 30.0f : 3.0f) << id;
   }
   // The two music loops are long enough not to be tiring.
   EXPECT_GT(Resources::Load<AudioClip>("Sound/Sound_2001")->length(), 6.0f);

@@ -106,10 +106,11 @@ engine::Routine Loading::loadMapRoutine(int mapId) {
   }
   while (!takeRoots(sceneName)) co_await engine::NextFrame();
 
-  // Every map scene walks on its own navigation mesh, built from its floor and buildings.
+  // Every map scene walks on its own navigation mesh, built from its floor and buildings; a
+  // reused scene keeps the mesh already built from it.
   if (engine::Scene* scene = engine::SceneManager::GetSceneByName(sceneName)) {
     auto& nav = engine::Engine::current().system<engine::NavSystem>();
-    if (!nav.BuildFromScene(*scene))
+    if (!nav.isBuiltFrom(*scene) && !nav.BuildFromScene(*scene))
       engine::Log::Error("Loading: scene ", sceneName, " has no navigation mesh");
   }
 

@@ -37,6 +37,8 @@ class NavSystem : public EngineSystem {
   // unloads.
   bool BuildFromScene(const Scene& scene, const NavAgentSettings& agent = {});
   void Clear();
+  // True while the active mesh is the one BuildFromScene made of this scene.
+  bool isBuiltFrom(const Scene& scene) const { return builtFrom_ == &scene && hasNavMesh(); }
 
   const NavMesh& navMesh() const { return *mesh_; }
   bool hasNavMesh() const { return mesh_->isValid(); }

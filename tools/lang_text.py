@@ -2,12 +2,15 @@
 
 The texts live in tools/lang/<code>.py, one module per language, each with the same keys as
 the English master (tools/lang/en.py) and the templates for the map tasks, which are built here
-from the map goals. The build fails on a missing or extra key, on a text whose format items
+from the map goals. The texts of a group of windows may live in an area package
+tools/lang/<area>/<code>.py instead; an area's TEXT is merged into its language's. The build fails on a missing or extra key, on a text whose format items
 differ from the English one, and on a key the data names that no module provides.
 """
 import importlib
+import os
 import re
 import sys
+import types
 
 LANGS = ["CN", "TW", "EN", "JP", "DE", "RU", "FR", "KO", "SV", "PT", "ES", "TH"]
 
@@ -20,8 +23,28 @@ ENDONYMS = {
 FORMAT_ITEM = re.compile(r"\{[^{}]*\}")
 
 
+def _areas():
+    """The sub-packages of tools/lang (one per group of windows), each with a module per language."""
+    here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lang")
+    return sorted(d for d in os.listdir(here)
+                  if os.path.isfile(os.path.join(here, d, "__init__.py")))
+
+
 def _modules():
-    return {code: importlib.import_module("lang." + code.lower()) for code in LANGS}
+    """Per language: its module's templates and TEXT merged with the TEXT of every area."""
+    mods = {}
+    for code in LANGS:
+        base = importlib.import_module("lang." + code.lower())
+        merged = types.SimpleNamespace(**{k: v for k, v in vars(base).items() if k.isupper()})
+        merged.TEXT = dict(base.TEXT)
+        for area in _areas():
+            extra = importlib.import_module("lang.%s.%s" % (area, code.lower())).TEXT
+            clash = sorted(set(extra) & set(merged.TEXT))
+            if clash:
+                _fail("%s: lang/%s repeats keys %s" % (code, area, clash[:10]))
+            merged.TEXT.update(extra)
+        mods[code] = merged
+    return mods
 
 
 def _fail(msg):

@@ -1,0 +1,1 @@
+"""Window templates, one module per group of windows; each module has WINDOWS: class -> builder."""

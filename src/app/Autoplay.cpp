@@ -18,6 +18,7 @@
 #include "battle/RoleManage.h"
 #include "compose/BattleWorld.h"
 #include "compose/GameComponents.h"
+#include "compose/PlatformServices.h"
 #include "data/Records.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -29,6 +30,8 @@
 #include "frame/GameEvents.h"
 #include "frame/PoolLoader.h"
 #include "profile/UserData.h"
+#include "services/ADManager.h"
+#include "services/ScriptedAdMediation.h"
 
 namespace app {
 
@@ -174,6 +177,15 @@ std::vector<BattleReport> playBattles(const AutoplayOptions& options, double max
     engine::Engine world;
     engine::Random::global().reseed(options.seed);
     if (BattleWorld::startGame(world, options.mapId, kScreenW, kScreenH)) {
+      // The bot answers each advertisement: it watches most videos to the end and closes
+      // about one in four early, so both outcomes of every offer are played.
+      if (!ADManager::Manage()->mediation()) PlatformServices::install(true);
+      if (auto* ads = dynamic_cast<ScriptedAdMediation*>(ADManager::Manage()->mediation()))
+        ads->choose = [base = ads->defaultAnswer](bool video, int) {
+          ScriptedAdMediation::Answer a = base;
+          a.rewarded = !video || engine::Random::Range(0, 4) != 0;
+          return a;
+        };
       if (options.beforeBattles) options.beforeBattles();
       for (int i = 0; i < options.battles; ++i) {
         reports.push_back(playOne(world, options.seed, maxGameSeconds));

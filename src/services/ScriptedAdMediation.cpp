@@ -43,9 +43,11 @@ ScriptedAdMediation::~ScriptedAdMediation() {
   for (engine::TimerHandle& t : timers_) t.Cancel();
 }
 
-ScriptedAdMediation::Answer ScriptedAdMediation::next(std::deque<Answer>& queue) {
+ScriptedAdMediation::Answer ScriptedAdMediation::next(std::deque<Answer>& queue, bool video,
+                                                      int placement) {
   // Fired timers are let go of as new shows come.
   std::erase_if(timers_, [](const engine::TimerHandle& t) { return !t.isPending(); });
+  if (choose) return choose(video, placement);
   if (queue.empty()) return defaultAnswer;
   Answer a = queue.front();
   queue.pop_front();
@@ -55,7 +57,7 @@ ScriptedAdMediation::Answer ScriptedAdMediation::next(std::deque<Answer>& queue)
 void ScriptedAdMediation::showInterstitial(int placement, int, int, int) {
   shows.push_back({false, placement});
   showing_ = true;
-  const Answer a = next(interstitialAnswers);
+  const Answer a = next(interstitialAnswers, false, placement);
   timers_.push_back(engine::Timer::Register(
       a.watchSeconds,
       [this] {
@@ -69,7 +71,7 @@ void ScriptedAdMediation::showRewardedVideo(int placement, int, int, int) {
   shows.push_back({true, placement});
   showing_ = true;
   bridge_.videoShowStarted();
-  const Answer a = next(videoAnswers);
+  const Answer a = next(videoAnswers, true, placement);
   const bool rewardFirst = a.rewarded && a.rewardLateBy <= 0.0f;
   timers_.push_back(engine::Timer::Register(
       a.watchSeconds,

@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,8 @@ class ScriptedAdMediation : public IAdMediation {
 
   bool fill = true;
   Answer defaultAnswer;
+  // Who decides each show when set (the autoplay bot): it answers in place of the queues.
+  std::function<Answer(bool video, int placement)> choose;
   std::deque<Answer> interstitialAnswers;
   std::deque<Answer> videoAnswers;
 
@@ -47,7 +50,7 @@ class ScriptedAdMediation : public IAdMediation {
   std::vector<Show> shows;
 
  private:
-  Answer next(std::deque<Answer>& queue);
+  Answer next(std::deque<Answer>& queue, bool video, int placement);
 
   bool showing_ = false;
   AdOutcomeBridge bridge_;

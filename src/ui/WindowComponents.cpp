@@ -3,8 +3,12 @@
 #include "data/LocalizationConfig.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/FieldBinder.h"
+#include "ui/HouseAd.h"
+#include "ui/UIAdActivities.h"
 #include "ui/UIAnimation.h"
+#include "ui/UIDailyRewards.h"
 #include "ui/UIDialogs.h"
+#include "ui/UIShop.h"
 #include "ui/UIWindow.h"
 #include "ui/XPToggle.h"
 #include "ui/XPWidgets.h"
@@ -30,4 +34,18 @@ void registerWindowComponents() {
   ComponentRegistry::Register<UIQuitgame>(UIQuitgame::WindowName);
   ComponentRegistry::Register<UIResurrection>(UIResurrection::WindowName);
   declareDialogPaths();
+
+  ComponentRegistry::Register<UIShop>(UIShop::WindowName);
+  ComponentRegistry::Register<UIExchange>(UIExchange::WindowName);
+  ComponentRegistry::Register<UILandingAward>(UILandingAward::WindowName);
+  ComponentRegistry::Register<UIDailyIncome>(UIDailyIncome::WindowName);
+  ComponentRegistry::Register<UIAdActivity>(UIAdActivity::WindowName);
+  ComponentRegistry::Register<UITimeBox>(UITimeBox::WindowName);
+  ComponentRegistry::Register<UIReachActivity>(UIReachActivity::WindowName);
+  ComponentRegistry::Register<UIHouseAd>(UIHouseAd::WindowName);
+  ComponentRegistry::Register<UIAdConsent>(UIAdConsent::WindowName);
+  declareShopPaths();
+  declareDailyRewardPaths();
+  declareActivityPaths();
+  declareHouseAdPaths();
 }

@@ -1,9 +1,11 @@
 #include "ui/WindowComponents.h"
 
+#include "battle/JoyStick.h"
 #include "data/LocalizationConfig.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/FieldBinder.h"
 #include "ui/UIAnimation.h"
+#include "ui/UIBattle.h"
 #include "ui/UIDialogs.h"
 #include "ui/UIWindow.h"
 #include "ui/XPToggle.h"
@@ -30,4 +32,9 @@ void registerWindowComponents() {
   ComponentRegistry::Register<UIQuitgame>(UIQuitgame::WindowName);
   ComponentRegistry::Register<UIResurrection>(UIResurrection::WindowName);
   declareDialogPaths();
+
+  // The battle HUD carries the stick drawn on screen.
+  ComponentRegistry::Register<JoyStick>("JoyStick");
+  ComponentRegistry::Register<UIBattle>(UIBattle::WindowName);
+  declareBattlePaths();
 }

@@ -6,6 +6,7 @@
 #include "ui/UIAnimation.h"
 #include "ui/UIDialogs.h"
 #include "ui/UIWindow.h"
+#include "ui/WindowOpeners.h"
 #include "ui/XPToggle.h"
 #include "ui/XPWidgets.h"
 
@@ -26,8 +27,8 @@ void registerWindowComponents() {
   ComponentRegistry::Register<XPProgres>("XPProgres");
   ComponentRegistry::Register<XPPointer>("XPPointer");
 
-  ComponentRegistry::Register<UIPause>(UIPause::WindowName);
-  ComponentRegistry::Register<UIQuitgame>(UIQuitgame::WindowName);
-  ComponentRegistry::Register<UIResurrection>(UIResurrection::WindowName);
+  registerWindow<UIPause>();
+  registerWindow<UIQuitgame>();
+  registerWindow<UIResurrection>();
   declareDialogPaths();
 }

@@ -8,6 +8,7 @@
 #include "ui/UIBattle.h"
 #include "ui/UIDialogs.h"
 #include "ui/UIWindow.h"
+#include "ui/WindowOpeners.h"
 #include "ui/XPToggle.h"
 #include "ui/XPWidgets.h"
 
@@ -28,9 +29,9 @@ void registerWindowComponents() {
   ComponentRegistry::Register<XPProgres>("XPProgres");
   ComponentRegistry::Register<XPPointer>("XPPointer");
 
-  ComponentRegistry::Register<UIPause>(UIPause::WindowName);
-  ComponentRegistry::Register<UIQuitgame>(UIQuitgame::WindowName);
-  ComponentRegistry::Register<UIResurrection>(UIResurrection::WindowName);
+  registerWindow<UIPause>();
+  registerWindow<UIQuitgame>();
+  registerWindow<UIResurrection>();
   declareDialogPaths();
 
   // The battle HUD carries the stick drawn on screen.

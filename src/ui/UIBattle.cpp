@@ -223,6 +223,16 @@ void UIBattle::show() {
   if (steps.startGuide && map) steps.startGuide(map->id);
 }
 
+UIWindow* UIBattle::openOverMap() {
+  RoleManage* roles = RoleManage::Manage();
+  if (roles && roles->roles().empty())
+    if (BattleFlow* flow = BattleFlow::Manage()) flow->showHub();
+  WindowManage* manage = WindowManage::Manage();
+  UIBattle* hud = manage ? manage->getWindow<UIBattle>() : nullptr;
+  if (hud) hud->show();
+  return hud;
+}
+
 void UIBattle::setProgresType() {
   onBattleBossState(GameConfig::IsBattleBoss());
   BattleData* battle = BattleData::Manage();

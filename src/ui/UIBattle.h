@@ -58,6 +58,9 @@ class UIBattle : public UIWindow {
 
   void init() override;
   void show() override;
+  // Opened by name (screenshots, developer commands): the battle is prepared behind it first
+  // when no hub did it.
+  static UIWindow* openOverMap();
 
   void onGoldChange(int gold);
   void onScoreChange(int score);

@@ -36,6 +36,6 @@ void registerWindowComponents() {
 
   // The battle HUD carries the stick drawn on screen.
   ComponentRegistry::Register<JoyStick>("JoyStick");
-  ComponentRegistry::Register<UIBattle>(UIBattle::WindowName);
+  registerWindow<UIBattle>(&UIBattle::openOverMap);
   declareBattlePaths();
 }

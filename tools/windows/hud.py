@@ -79,8 +79,8 @@ def skill(name, pos, item):
     return node(name, [rect((150, 150), pos)], [
         node("SkillBtn", [rect((150, 150)), img("Image/Btn_Yellow", sliced=True, raycast=True),
                           {"type": "XPButton"}]),
-        node("icon", [rect((104, 104), (0, 8)), img("Item/item_%d" % item)]),
-        plain_text("num", (140, 40), (0, -56), font=30, value="X5"),
+        node("icon", [rect((96, 96), (0, 14)), img("Item/item_%d" % item)]),
+        plain_text("num", (140, 40), (0, -60), font=30, value="X5"),
     ])
 
 
@@ -110,7 +110,7 @@ def ui_battle():
                            img("Image/Btn_Blue", sliced=True, raycast=True), {"type": "XPButton"}], [
         plain_text("Text", (80, 80), font=44, value="II"),
     ])
-    progres = node("Progres", [rect((440, 150), (0, -88), TOP)], [
+    progres = node("Progres", [rect((440, 150), (0, -168), TOP)], [
         bar("GameProgres", (0, 36), [0.45, 0.85, 0.35, 1], remaining="UI_Battle_Left"),
         bar("SurvivorRole", (0, 36), [0.35, 0.75, 1.0, 1], label="UI_Battle_Hostages"),
         node("Timer", [rect((300, 64), (0, 36)), img("Image/Panel_Dark", sliced=True)], [

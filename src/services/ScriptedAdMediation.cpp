@@ -43,11 +43,9 @@ ScriptedAdMediation::~ScriptedAdMediation() {
   for (engine::TimerHandle& t : timers_) t.Cancel();
 }
 
-ScriptedAdMediation::Answer ScriptedAdMediation::next(std::deque<Answer>& queue, bool video,
-                                                      int placement) {
+ScriptedAdMediation::Answer ScriptedAdMediation::next(std::deque<Answer>& queue) {
   // Fired timers are let go of as new shows come.
   std::erase_if(timers_, [](const engine::TimerHandle& t) { return !t.isPending(); });
-  if (choose) return choose(video, placement);
   if (queue.empty()) return defaultAnswer;
   Answer a = queue.front();
   queue.pop_front();
@@ -57,7 +55,7 @@ ScriptedAdMediation::Answer ScriptedAdMediation::next(std::deque<Answer>& queue,
 void ScriptedAdMediation::showInterstitial(int placement, int, int, int) {
   shows.push_back({false, placement});
   showing_ = true;
-  const Answer a = next(interstitialAnswers, false, placement);
+  const Answer a = next(interstitialAnswers);
   timers_.push_back(engine::Timer::Register(
       a.watchSeconds,
       [this] {
@@ -71,7 +69,7 @@ void ScriptedAdMediation::showRewardedVideo(int placement, int, int, int) {
   shows.push_back({true, placement});
   showing_ = true;
   bridge_.videoShowStarted();
-  const Answer a = next(videoAnswers, true, placement);
+  const Answer a = next(videoAnswers);
   const bool rewardFirst = a.rewarded && a.rewardLateBy <= 0.0f;
   timers_.push_back(engine::Timer::Register(
       a.watchSeconds,

@@ -1,6 +1,5 @@
 #pragma once
 #include <deque>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,8 +39,6 @@ class ScriptedAdMediation : public IAdMediation {
 
   bool fill = true;
   Answer defaultAnswer;
-  // Who decides each show when set (the autoplay bot): it answers in place of the queues.
-  std::function<Answer(bool video, int placement)> choose;
   std::deque<Answer> interstitialAnswers;
   std::deque<Answer> videoAnswers;
 
@@ -50,7 +47,7 @@ class ScriptedAdMediation : public IAdMediation {
   std::vector<Show> shows;
 
  private:
-  Answer next(std::deque<Answer>& queue, bool video, int placement);
+  Answer next(std::deque<Answer>& queue);
 
   bool showing_ = false;
   AdOutcomeBridge bridge_;

@@ -1,15 +1,15 @@
 #include "ui/WindowComponents.h"
 
+#include "battle/JoyStick.h"
 #include "data/LocalizationConfig.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/FieldBinder.h"
-#include "ui/HouseAd.h"
-#include "ui/UIAdActivities.h"
 #include "ui/UIAnimation.h"
-#include "ui/UIDailyRewards.h"
+#include "ui/UIBattle.h"
 #include "ui/UIDialogs.h"
-#include "ui/UIShop.h"
+#include "ui/ShopWindows.h"
 #include "ui/UIWindow.h"
+#include "ui/WindowOpeners.h"
 #include "ui/XPToggle.h"
 #include "ui/XPWidgets.h"
 
@@ -30,22 +30,15 @@ void registerWindowComponents() {
   ComponentRegistry::Register<XPProgres>("XPProgres");
   ComponentRegistry::Register<XPPointer>("XPPointer");
 
-  ComponentRegistry::Register<UIPause>(UIPause::WindowName);
-  ComponentRegistry::Register<UIQuitgame>(UIQuitgame::WindowName);
-  ComponentRegistry::Register<UIResurrection>(UIResurrection::WindowName);
+  registerWindow<UIPause>();
+  registerWindow<UIQuitgame>();
+  registerWindow<UIResurrection>();
   declareDialogPaths();
 
-  ComponentRegistry::Register<UIShop>(UIShop::WindowName);
-  ComponentRegistry::Register<UIExchange>(UIExchange::WindowName);
-  ComponentRegistry::Register<UILandingAward>(UILandingAward::WindowName);
-  ComponentRegistry::Register<UIDailyIncome>(UIDailyIncome::WindowName);
-  ComponentRegistry::Register<UIAdActivity>(UIAdActivity::WindowName);
-  ComponentRegistry::Register<UITimeBox>(UITimeBox::WindowName);
-  ComponentRegistry::Register<UIReachActivity>(UIReachActivity::WindowName);
-  ComponentRegistry::Register<UIHouseAd>(UIHouseAd::WindowName);
-  ComponentRegistry::Register<UIAdConsent>(UIAdConsent::WindowName);
-  declareShopPaths();
-  declareDailyRewardPaths();
-  declareActivityPaths();
-  declareHouseAdPaths();
+  // The battle HUD carries the stick drawn on screen.
+  ComponentRegistry::Register<JoyStick>("JoyStick");
+  registerWindow<UIBattle>(&UIBattle::openOverMap);
+  declareBattlePaths();
+
+  registerShopWindows();
 }

@@ -3,6 +3,7 @@
 #include "profile/UserData.h"
 #include "ui/HouseAd.h"
 #include "ui/UIAdActivities.h"
+#include "ui/UIBattle.h"
 #include "ui/UIDailyRewards.h"
 #include "ui/UIShop.h"
 #include "ui/WindowOpeners.h"
@@ -61,6 +62,12 @@ void registerShopWindows() {
     return w;
   });
   registerWindow<UIAdConsent>();
+  // After an endless or rescue battle that passed score tasks, the battle screen shows their
+  // reward here.
+  if (!UIBattle::steps.reachReward)
+    UIBattle::steps.reachReward = [](int threshold, int reward) {
+      if (UIReachActivity* w = made<UIReachActivity>()) w->show(threshold, reward);
+    };
   declareShopPaths();
   declareDailyRewardPaths();
   declareActivityPaths();

@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "reward_window_fixture.h"
 #include "ui/UIAdActivities.h"
+#include "ui/UIBattle.h"
 #include "ui/XPToggle.h"
 
 namespace {
@@ -109,8 +110,11 @@ TEST_F(ActivitiesTest, TheTimeBoxDoublesGoldUntilItsEnd) {
 // once by a video, five icons at most.
 TEST_F(ActivitiesTest, TheScoreRewardPaysAtOnceAndTriplesByVideo) {
   const int gem = user()->gem();
+  // The battle screen opens it after an endless or rescue battle.
+  ASSERT_TRUE(UIBattle::steps.reachReward);
+  UIBattle::steps.reachReward(1500, 12);
   UIReachActivity* reach = window<UIReachActivity>();
-  reach->show(1500, 12);
+  EXPECT_TRUE(reach->gameObject()->activeSelf());
   frames(8);
   EXPECT_EQ(user()->gem(), gem + 12);
   EXPECT_EQ(textAt(reach, UIReachActivity::TargetPath), "1500");

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "battle/BattleFlow.h"
+#include "battle/FlyImageManage.h"
 #include "compose/Loading.h"
 #include "data/GameTables.h"
 #include "data/Localization.h"
@@ -27,6 +29,7 @@
 #include "services/EventBuryingPoint.h"
 #include "services/NotificationManage.h"
 #include "ui/UIDialogs.h"
+#include "ui/UINewbieGuide.h"
 #include "ui/UIWindow.h"
 #include "ui/WindowManage.h"
 
@@ -45,6 +48,8 @@ GameMain* GameMain::createStartScene() {
   engine::GameObject* canvas = engine::GameObject::Create("MainCanvas", root->transform());
   canvas->AddComponent<engine::Canvas>();
   engine::GameObject::Create("Windows", canvas->transform());
+  // The flying reward icons, above every window.
+  engine::GameObject::Create("FlayItem", canvas->transform());
   engine::GameObject* loading = engine::GameObject::Create("Loading", canvas->transform());
   loading->AddComponent<Loading>();
   loading->SetActive(false);
@@ -95,7 +100,7 @@ void GameMain::Start() {
   Localization* texts = Localization::Manage();
   if (!texts) texts = gameObject()->AddComponent<Localization>();
   texts->init(GameTables::getDataTablePath(GameTables::kLanguageTable));
-  // The flying icons' scale (0.4) is set here once the flying icon manager exists.
+  FlyImageManage::FlyImageScale = 0.4f;
   startGame();
   countLogin();
   computeOfflineTime();
@@ -177,6 +182,20 @@ void GameMain::fillWindowSteps() {
     w.closePause = [] {
       if (UIPause* pause = windowOf<UIPause>()) pause->close();
     };
+  if (!w.guideHoldsGame) w.guideHoldsGame = [] { return UINewbieGuide::BreakPauseGame; };
+  if (BattleFlow* flow = BattleFlow::Manage()) {
+    if (!flow->mapLoadStep)
+      flow->mapLoadStep = [](int mapId) {
+        if (Loading* screen = Loading::load.get()) screen->loadMap(mapId);
+      };
+    if (!flow->hubStep)
+      flow->hubStep = [] {
+        if (windows().showHub)
+          windows().showHub();
+        else if (BattleFlow* f = BattleFlow::Manage())
+          f->showHub();
+      };
+  }
   if (!w.showQuitDialog)
     w.showQuitDialog = [] {
       if (UIQuitgame* quit = windowOf<UIQuitgame>()) quit->show();

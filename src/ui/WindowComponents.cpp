@@ -1,10 +1,14 @@
 #include "ui/WindowComponents.h"
 
+#include "battle/FlyImageManage.h"
 #include "data/LocalizationConfig.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/FieldBinder.h"
+#include "engine/video/VideoPlayer.h"
 #include "ui/UIAnimation.h"
 #include "ui/UIDialogs.h"
+#include "ui/UIGameOver.h"
+#include "ui/UINewbieGuide.h"
 #include "ui/UIWindow.h"
 #include "ui/XPToggle.h"
 #include "ui/XPWidgets.h"
@@ -30,4 +34,15 @@ void registerWindowComponents() {
   ComponentRegistry::Register<UIQuitgame>(UIQuitgame::WindowName);
   ComponentRegistry::Register<UIResurrection>(UIResurrection::WindowName);
   declareDialogPaths();
+
+  ComponentRegistry::Register<FlyImage>("FlyImage");
+  ComponentRegistry::Register<engine::VideoPlayer>("VideoPlayer", [](engine::FieldBinder& b) {
+    b.field("isLooping", &engine::VideoPlayer::isLooping);
+  });
+  ComponentRegistry::Register<UIGORewardItem>("UIGORewardItem");
+  ComponentRegistry::Register<WinningRoleItem>("WinningRoleItem");
+  ComponentRegistry::Register<UIGameOver>(UIGameOver::WindowName);
+  ComponentRegistry::Register<UIGetAward>(UIGetAward::WindowName);
+  ComponentRegistry::Register<UINewbieGuide>(UINewbieGuide::WindowName, &UINewbieGuide::bindFields);
+  declareSettlePaths();
 }

@@ -71,10 +71,10 @@ void PickUpObj::getAward(DPackage* dPk, const engine::Vector3& start) {
     const DItem* item = data->getData<DItem>(itemId);
     if (!item) continue;  // logged by the lookup
     if (item->type == ItemType::Gem) {
-      battle->gem(battle->gem() + count);
+      battle->addGem(count);
       battle->addDrop(itemId, count);
     } else if (item->type == ItemType::Gold) {
-      battle->gold(battle->gold() + count);
+      battle->addGold(count);
     }
     // One icon per row, whatever it paid.
     if (FlyImageManage* icons = FlyImageManage::Manage())

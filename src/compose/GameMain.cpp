@@ -18,6 +18,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "frame/DownloadJson.h"
 #include "frame/GameConfig.h"
 #include "frame/GameEvents.h"
@@ -28,7 +29,9 @@
 #include "services/Analytics.h"
 #include "services/EventBuryingPoint.h"
 #include "services/NotificationManage.h"
+#include "ui/UIBattle.h"
 #include "ui/UIDialogs.h"
+#include "ui/UIGameOver.h"
 #include "ui/UINewbieGuide.h"
 #include "ui/UIWindow.h"
 #include "ui/WindowManage.h"
@@ -47,12 +50,21 @@ GameMain* GameMain::createStartScene() {
   engine::GameObject* root = engine::GameObject::Create("GameMain");
   engine::GameObject* canvas = engine::GameObject::Create("MainCanvas", root->transform());
   canvas->AddComponent<engine::Canvas>();
-  engine::GameObject::Create("Windows", canvas->transform());
-  // The flying reward icons, above every window.
-  engine::GameObject::Create("FlayItem", canvas->transform());
+  // The window parent covers the whole canvas, so stretched window templates do too.
+  engine::GameObject* windows = engine::GameObject::Create("Windows", canvas->transform());
+  engine::RectTransform* area = engine::RectTransform::Of(windows);
+  area->setAnchorMin({0, 0});
+  area->setAnchorMax({1, 1});
+  area->setSizeDelta({0, 0});
   engine::GameObject* loading = engine::GameObject::Create("Loading", canvas->transform());
   loading->AddComponent<Loading>();
   loading->SetActive(false);
+  // The flying reward icons, above every window.
+  engine::GameObject* icons = engine::GameObject::Create("FlayItem", canvas->transform());
+  engine::RectTransform* iconArea = engine::RectTransform::Of(icons);
+  iconArea->setAnchorMin({0, 0});
+  iconArea->setAnchorMax({1, 1});
+  iconArea->setSizeDelta({0, 0});
   root->AddComponent<Localization>();
   return root->AddComponent<GameMain>();
 }
@@ -183,6 +195,16 @@ void GameMain::fillWindowSteps() {
       if (UIPause* pause = windowOf<UIPause>()) pause->close();
     };
   if (!w.guideHoldsGame) w.guideHoldsGame = [] { return UINewbieGuide::BreakPauseGame; };
+  // The battle screen leads to the settlement and starts the guide's tasks.
+  UIBattle::OutcomeSteps& battle = UIBattle::steps;
+  if (!battle.settlement)
+    battle.settlement = [](bool isSuccess) {
+      if (UIGameOver* over = windowOf<UIGameOver>()) over->show(isSuccess);
+    };
+  if (!battle.startGuide)
+    battle.startGuide = [](int mapId) {
+      if (NewbieGuide* guide = NewbieGuide::Manage()) guide->startBattleTasks(mapId);
+    };
   if (BattleFlow* flow = BattleFlow::Manage()) {
     if (!flow->mapLoadStep)
       flow->mapLoadStep = [](int mapId) {

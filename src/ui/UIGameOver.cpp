@@ -21,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "frame/Currency.h"
 #include "frame/GameConfig.h"
 #include "frame/GameEvents.h"
 #include "frame/Res.h"
@@ -33,7 +34,45 @@
 #include "services/EBPType.h"
 #include "services/SoundManager.h"
 #include "ui/UIAnimation.h"
+#include "ui/UINewbieGuide.h"
+#include "ui/WindowOpeners.h"
 #include "ui/XPButton.h"
+
+namespace {
+// A settlement to look at (screenshots, the developer's window list): a battle's worth of gold,
+// gems and heroes when the battle left none.
+UIWindow* openSettlement(bool won) {
+  WindowManage* manage = WindowManage::Manage();
+  UIGameOver* over = manage ? manage->getWindow<UIGameOver>() : nullptr;
+  if (!over) return nullptr;
+  if (BattleData* battle = BattleData::Manage(); battle && battle->roleSurvivalInfo.empty()) {
+    battle->gold(won ? 120 : 35);
+    battle->addDrop(3002, won ? 25 : 4);
+    for (int type : {1001, 1002, 1003}) battle->changeRoleSurvivalInfo(type, 1);
+  }
+  over->show(won);
+  return over;
+}
+}  // namespace
+
+void registerSettleWindows() {
+  registerWindow<UIGameOver>([] { return openSettlement(true); });
+  WindowOpeners::add("UIGameOver_Lost", [] { return openSettlement(false); });
+  registerWindow<UIGetAward>([]() -> UIWindow* {
+    WindowManage* manage = WindowManage::Manage();
+    UIGetAward* award = manage ? manage->getWindow<UIGetAward>() : nullptr;
+    if (award) award->show({"3001", "50"}, {});
+    return award;
+  });
+  engine::ComponentRegistry::Register<UINewbieGuide>(UINewbieGuide::WindowName,
+                                                     &UINewbieGuide::bindFields);
+  WindowOpeners::add(UINewbieGuide::WindowName, []() -> UIWindow* {
+    NewbieGuide* guide = NewbieGuide::Manage();
+    if (!guide || !guide->tryDoTask(1, 0, true)) return nullptr;
+    return WindowManage::Manage()->getWindow<UINewbieGuide>();
+  });
+  declareSettlePaths();
+}
 
 void declareSettlePaths() {
   auto& paths = UIWindow::childPaths();
@@ -174,7 +213,7 @@ void UIGameOver::init() {
 
 int UIGameOver::battleGold() const {
   const BattleData* battle = BattleData::Manage();
-  return (battle ? battle->gold() : 0) * doubleGoldBuffNum;
+  return Currency::times(battle ? battle->gold() : 0, doubleGoldBuffNum);
 }
 
 void UIGameOver::show(bool isSuccess) {
@@ -195,9 +234,10 @@ void UIGameOver::show(bool isSuccess) {
   BattleData* battle = BattleData::Manage();
   MapManage* maps = MapManage::Manage();
   const DMap* map = maps ? maps->curMapDat() : nullptr;
-  user->hostagesRescued(user->hostagesRescued() + (battle ? battle->hostagesRescued() : 0));
+  user->hostagesRescued(
+      Currency::add(user->hostagesRescued(), battle ? battle->hostagesRescued() : 0));
   if (isSuccess && map) {
-    if (battle) battle->gold(battle->gold() + map->passGold);
+    if (battle) battle->addGold(map->passGold);
     user->saveMapChall(map->id, 1);
     if (map->type != MapType::Endless && map->type != MapType::Rescue) {
       user->passesGamelevels(user->passesGamelevels() + 1);
@@ -228,9 +268,9 @@ void UIGameOver::show(bool isSuccess) {
   setShown(adBtn, paysGold);
   setShown(continueBtn, !paysGold);
   if (paysGold) {
-    if (ok_goldNum) ok_goldNum->setText(Utils::GetMoneyToString(gold * doubleGoldBuffNum));
+    if (ok_goldNum) ok_goldNum->setText(Utils::GetMoneyToString(battleGold()));
     if (ad_goldNum)
-      ad_goldNum->setText(Utils::GetMoneyToString(gold * doubleGoldBuffNum * AD_REWARD_MUL));
+      ad_goldNum->setText(Utils::GetMoneyToString(Currency::times(battleGold(), AD_REWARD_MUL)));
   }
   showDrops();
   showRoles();
@@ -269,7 +309,7 @@ void UIGameOver::showDrops() {
       item->gameObject()->SetActive(true);
       item->id = id;
       item->sprite(itemIcon(id));
-      item->Num(list == &ad_RewardList ? count * AD_REWARD_MUL : count);
+      item->Num(list == &ad_RewardList ? Currency::times(count, AD_REWARD_MUL) : count);
     }
     for (; i < list->size(); ++i) {
       (*list)[i]->gameObject()->SetActive(false);
@@ -336,13 +376,13 @@ void UIGameOver::getReward(bool isAD) {
   if (SoundManager* sound = SoundManager::Manage()) sound->playEffectById(2008);
   enableButton(okBtn, false);
   enableButton(adBtn, false);
-  const int amount = battleGold() * (isAD ? AD_REWARD_MUL : 1);
+  const int amount = Currency::times(battleGold(), isAD ? AD_REWARD_MUL : 1);
   const std::vector<UIGORewardItem*>& list = isAD ? ad_RewardList : ok_RewardList;
   engine::Text* label = isAD ? ad_goldNum : ok_goldNum;
   const engine::Vector3 start = CodeFragment::uiToUi(label ? label->transform() : transform());
   isGetReward = true;
   UserData* user = UserData::Manage();
-  user->gold(user->gold() + amount);
+  user->addGold(amount);
   FlyImageManage* icons = FlyImageManage::Manage();
   if (amount > 0 && icons)
     icons->moveTo(itemIcon(3001), 0.6f, std::clamp(amount, 1, 5), start,
@@ -365,7 +405,7 @@ void UIGameOver::flyDrops(const std::vector<UIGORewardItem*>& list) {
     if (!item->gameObject()->activeSelf() || item->id <= 0) continue;
     int flying = item->num;
     if (item->id == 3002) {
-      user->gem(user->gem() + item->num);
+      user->addGem(item->num);
       flying = std::clamp(item->num, 1, 5);
     }
     if (icons)

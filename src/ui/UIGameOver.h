@@ -162,3 +162,5 @@ class UIGetAward : public UIWindow {
 
 // Adds the settlement's and the award window's child paths to UIWindow::childPaths.
 void declareSettlePaths();
+// Registers the settlement, the award dialog and the guide window (with their openers by name).
+void registerSettleWindows();

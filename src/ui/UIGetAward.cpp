@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "frame/Currency.h"
 #include "frame/GameConfig.h"
 #include "frame/Res.h"
 #include "profile/UserData.h"
@@ -33,14 +34,14 @@ void UIGetAward::show(const std::vector<std::string>& data, std::function<bool()
   if (data.size() < 2) return;
   DataManage* tables = DataManage::Manage();
   const DItem* item = tables ? tables->getData<DItem>(std::atoi(data[0].c_str())) : nullptr;
-  num = std::atoi(data[1].c_str()) * 3;
+  num = Currency::times(std::atoi(data[1].c_str()), 3);
   if (item && item->type == ItemType::Gold) {
     if (icon) {
       auto sprite = Res::getItemIcon<engine::Sprite>(item->icon);
       if (sprite) icon->setSprite(sprite);
     }
     UserData* user = UserData::Manage();
-    user->gold(user->gold() + num);
+    user->addGold(num);
   }
   if (numText) numText->setText(std::to_string(num));
 }

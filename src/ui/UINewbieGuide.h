@@ -25,6 +25,7 @@ class NewbieGuide : public BaseManage<NewbieGuide> {
   int curnDoTask = 0;
   int curnNodeId = 0;
 
+  void Awake() override { init(); }
   // Reads the done steps from the profile (when the hub is made).
   void init();
   bool isOverTask(int taskId);

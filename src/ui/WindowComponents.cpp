@@ -1,15 +1,17 @@
 #include "ui/WindowComponents.h"
 
 #include "battle/FlyImageManage.h"
+#include "battle/JoyStick.h"
 #include "data/LocalizationConfig.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/FieldBinder.h"
 #include "engine/video/VideoPlayer.h"
 #include "ui/UIAnimation.h"
+#include "ui/UIBattle.h"
 #include "ui/UIDialogs.h"
 #include "ui/UIGameOver.h"
-#include "ui/UINewbieGuide.h"
 #include "ui/UIWindow.h"
+#include "ui/WindowOpeners.h"
 #include "ui/XPToggle.h"
 #include "ui/XPWidgets.h"
 
@@ -30,10 +32,15 @@ void registerWindowComponents() {
   ComponentRegistry::Register<XPProgres>("XPProgres");
   ComponentRegistry::Register<XPPointer>("XPPointer");
 
-  ComponentRegistry::Register<UIPause>(UIPause::WindowName);
-  ComponentRegistry::Register<UIQuitgame>(UIQuitgame::WindowName);
-  ComponentRegistry::Register<UIResurrection>(UIResurrection::WindowName);
+  registerWindow<UIPause>();
+  registerWindow<UIQuitgame>();
+  registerWindow<UIResurrection>();
   declareDialogPaths();
+
+  // The battle HUD carries the stick drawn on screen.
+  ComponentRegistry::Register<JoyStick>("JoyStick");
+  registerWindow<UIBattle>(&UIBattle::openOverMap);
+  declareBattlePaths();
 
   ComponentRegistry::Register<FlyImage>("FlyImage");
   ComponentRegistry::Register<engine::VideoPlayer>("VideoPlayer", [](engine::FieldBinder& b) {
@@ -41,8 +48,5 @@ void registerWindowComponents() {
   });
   ComponentRegistry::Register<UIGORewardItem>("UIGORewardItem");
   ComponentRegistry::Register<WinningRoleItem>("WinningRoleItem");
-  ComponentRegistry::Register<UIGameOver>(UIGameOver::WindowName);
-  ComponentRegistry::Register<UIGetAward>(UIGetAward::WindowName);
-  ComponentRegistry::Register<UINewbieGuide>(UINewbieGuide::WindowName, &UINewbieGuide::bindFields);
-  declareSettlePaths();
+  registerSettleWindows();
 }

@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/video/VideoPlayer.h"
 #include "profile/UserData.h"
+#include "ui/UIBattle.h"
 #include "ui/UIDialogs.h"
 #include "ui/UINewbieGuide.h"
 
@@ -25,11 +26,8 @@ class Guide : public SettleWorld {
     DataManage::setLoader(
         [](const std::string& path) { return DataManage::readTextUnder(KR_ASSETS_DIR, path); });
   }
-  // What the battle screen does when it opens.
-  static void openBattle() {
-    BattleFlow::Manage()->startBattle();
-    NewbieGuide::Manage()->startBattleTasks(4001);
-  }
+  // The hub's Go: the battle screen opens and starts the guide's tasks.
+  void openBattle() { window<UIBattle>()->show(); }
 };
 
 TEST_F(Guide, TheFirstStepFreezesTheBattleUntilConfirmedAndNeverShowsAgain) {

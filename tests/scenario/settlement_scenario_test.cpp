@@ -18,8 +18,10 @@
 #include "data/Records.h"
 #include "engine/ui/Text.h"
 #include "frame/GameConfig.h"
+#include "frame/GameEvents.h"
 #include "frame/Utils.h"
 #include "profile/UserData.h"
+#include "ui/UIBattle.h"
 #include "ui/UIDialogs.h"
 #include "ui/UIGameOver.h"
 
@@ -33,7 +35,7 @@ class Settlement : public SettleWorld {
     BattleFlow::Manage()->showHub();
     frames(40);
     if (atHub) atHub();
-    BattleFlow::Manage()->startBattle();
+    window<UIBattle>()->show();  // the hub's Go
   }
   bool runToEnd(int64_t maxFrames = 40 * 60) {
     BattleFlow* flow = BattleFlow::Manage();
@@ -45,12 +47,14 @@ class Settlement : public SettleWorld {
     GameMain::windows().showPause();
     tap(window<UIPause>(), UIPause::MenuPath);
   }
-  // What the battle screen does 1.8 s after the end.
+  // The battle screen shows the outcome, and 1.8 s later the settlement.
   UIGameOver* settle() {
-    frames(72);
     UIGameOver* over = window<UIGameOver>();
-    over->show(BattleFlow::Manage()->won());
+    frames(70);
+    EXPECT_FALSE(over->gameObject()->activeSelf()) << "the outcome shows for 1.8 s first";
     frames(8);
+    EXPECT_TRUE(over->gameObject()->activeSelf());
+    EXPECT_FALSE(window<UIBattle>()->gameObject()->activeSelf());
     return over;
   }
   std::string label(UIGameOver* over, const char* path) {
@@ -125,8 +129,8 @@ TEST_F(Settlement, ASecondOpeningInTheSameBattleIsIgnored) {
   UIGameOver* over = settle();
   tap(over, UIGameOver::OkPath);
   frames(4);
-  over->show(true);  // a repeated game-over
-  frames(4);
+  GameEvents::OnGameOver.Invoke(true);  // a repeated game-over
+  frames(80);
   EXPECT_EQ(user()->gold(), 225);
   EXPECT_TRUE(shown(over, UIGameOver::ContinuePath));
   EXPECT_FALSE(shown(over, UIGameOver::OkPath));
@@ -197,7 +201,7 @@ TEST_F(Settlement, WinningTheHighestLevelLoadsTheNextOneALostBattleGoesBackToThe
   // A battle on 9101 lost through the pause window: the hub over the same map.
   BattleFlow::Manage()->showHub();
   frames(40);
-  BattleFlow::Manage()->startBattle();
+  window<UIBattle>()->show();
   frames(20);
   leaveBattle();
   ASSERT_TRUE(BattleFlow::Manage()->gameOver());
@@ -235,7 +239,7 @@ TEST_F(Settlement, LostBattlesGiveTheWaitingHostagesPointBack) {
     if (battle == 0)
       openBattle(9207);
     else
-      BattleFlow::Manage()->startBattle();
+      window<UIBattle>()->show();
     HostageManage* hostages = HostageManage::Manage();
     engine().runUntil(40 * 5, [hostages] { return static_cast<bool>(hostages->currentHostage); });
     ASSERT_TRUE(hostages->currentHostage) << "battle " << battle;

@@ -168,7 +168,11 @@ void GameMain::FixedUpdate() {
 }
 
 void GameMain::overLoad() {
-  if (windows().showHub) windows().showHub();
+  // Without the hub window the battle is still prepared behind where the hub would be.
+  if (windows().showHub)
+    windows().showHub();
+  else if (BattleFlow* flow = BattleFlow::Manage())
+    flow->showHub();
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/TextElement.h"
+#include "frame/Currency.h"
 #include "frame/Res.h"
 #include "frame/Utils.h"
 #include "profile/UserData.h"
@@ -131,7 +132,7 @@ void UILandingAwardItem::signIn(int rate) {
   user->isSignDay(1);
   user->signInDays(user->signInDays() + 1);
   for (size_t n = 0; n < 2; ++n)
-    if (items[n]) RewardPayout::add(*items[n], curAwardNums[n] * rate, false);
+    if (items[n]) RewardPayout::add(*items[n], Currency::times(curAwardNums[n], rate), false);
   playRewardEffectAndClose(curAwardNums);
 }
 
@@ -252,14 +253,12 @@ void UIDailyIncome::show(std::function<void()> cb) {
 
 void UIDailyIncome::onDailyIncomeChange(int amount) {
   setText(transform(), NormalTextPath, Utils::GetMoneyToString(amount));
-  const int64_t triple = std::min<int64_t>(int64_t{amount} * 3, INT32_MAX);
-  setText(transform(), TripleTextPath, Utils::GetMoneyToString(static_cast<int>(triple)));
+  setText(transform(), TripleTextPath, Utils::GetMoneyToString(Currency::times(amount, 3)));
 }
 
 void UIDailyIncome::collect(int rate, const char* from) {
   UserData* user = UserData::Manage();
-  const int64_t paid = std::min<int64_t>(int64_t{user->dailyIncomeGold()} * rate, INT32_MAX);
-  user->gold(static_cast<int>(std::min<int64_t>(int64_t{user->gold()} + paid, INT32_MAX)));
+  user->addGold(Currency::times(user->dailyIncomeGold(), rate));
   user->dailyIncomeGold(0);
   if (callBack) callBack();
   goldFlyTarget(transform()->Find(from));

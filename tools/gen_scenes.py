@@ -40,9 +40,8 @@ CAMERA_BACK = 28.0          # the follow offset in -z; the camera's world y and 
 CAMERA_FOV = 45
 # The fader aims at the units' bodies, so a low wall in front of a hero fades too.
 FADE_AIM_HEIGHT = 0.8
-# The guide's trigger component; None while the game has no such type registered, so the
-# volumes are placed (trigger colliders) without it and the scenes still load cleanly.
-GUIDE_COMPONENT = None
+# The guide's trigger component (None places the trigger colliders alone).
+GUIDE_COMPONENT = "NGTrigger"
 
 # ---------------------------------------------------------------- materials
 MATERIALS = {

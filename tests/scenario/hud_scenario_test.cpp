@@ -30,6 +30,8 @@
 #include "services/ScriptedAdMediation.h"
 #include "ui/UIBattle.h"
 #include "ui/UIDialogs.h"
+#include "ui/UIGameOver.h"
+#include "ui/UINewbieGuide.h"
 #include "ui/UISkillBtn.h"
 #include "ui/WindowManage.h"
 #include "ui/XPButton.h"
@@ -56,6 +58,9 @@ class HudScenario : public ::testing::Test {
     auto ads = std::make_unique<ScriptedAdMediation>();
     mediation = ads.get();
     ADManager::Manage()->useServices(std::move(ads), std::make_unique<AgreedConsent>());
+    // A player who has seen the guide: no step holds the game.
+    for (int t = 0; t < 6; ++t) UserData::Manage()->saveNewbieGuideTaskState(t, 1);
+    NewbieGuide::Manage()->init();
     BattleFlow::Manage()->showHub();
     frames(40);
     hud = WindowManage::Manage()->getWindow<UIBattle>();
@@ -88,6 +93,19 @@ class HudScenario : public ::testing::Test {
     auto* l = hud->transform()->Find(path)->gameObject()->GetComponent<LocalizationConfig>();
     return l ? l->Key : "";
   }
+  // The settlement after the outcome: its plain reward (or Continue), then the hub again.
+  void settleAndReturn() {
+    UIGameOver* over = WindowManage::Manage()->getWindow<UIGameOver>();
+    ASSERT_TRUE(scenario.engine().runUntil(400, [&] { return over->gameObject()->activeSelf(); }))
+        << "no settlement";
+    EXPECT_FALSE(hud->gameObject()->activeSelf());
+    frames(4);
+    engine::Transform* ok = over->transform()->Find(UIGameOver::OkPath);
+    tap(ok && ok->gameObject()->activeInHierarchy()
+            ? ok
+            : over->transform()->Find(UIGameOver::ContinuePath));
+    ASSERT_TRUE(scenario.engine().runUntil(400, [] { return GameConfig::IsInHall(); }));
+  }
   void wipeSquad() {
     std::vector<Role*> squad;
     for (const auto& r : RoleManage::Manage()->roles())
@@ -102,7 +120,7 @@ class HudScenario : public ::testing::Test {
   ScriptedAdMediation* mediation = nullptr;
 };
 
-TEST_F(HudScenario, Map4001ShowsItsGoalItsOutcomeAndGoesBackToTheHub) {
+TEST_F(HudScenario, Map4001ShowsItsGoalItsOutcomeThenTheSettlement) {
   open("hud-4001", 4001);
   hud->show();
   EXPECT_TRUE(GameConfig::IsBattle());
@@ -133,12 +151,12 @@ TEST_F(HudScenario, Map4001ShowsItsGoalItsOutcomeAndGoesBackToTheHub) {
   EXPECT_EQ(text(UIBattle::GoldPath), std::to_string(BattleData::Manage()->gold()));
   EXPECT_FALSE(JoyStick::isActive());
   // The outcome shows for 1.8 s of game time (the last kill slows the clock a moment), then
-  // the hub is back over the map.
+  // the settlement takes over.
   frames(60);
   EXPECT_TRUE(hud->gameObject()->activeSelf());
-  frames(100);
+  UIGameOver* over = WindowManage::Manage()->getWindow<UIGameOver>();
+  ASSERT_TRUE(scenario.engine().runUntil(200, [&] { return over->gameObject()->activeSelf(); }));
   EXPECT_FALSE(hud->gameObject()->activeSelf());
-  EXPECT_TRUE(GameConfig::IsInHall());
 }
 
 TEST_F(HudScenario, APressNoButtonTakesDrivesTheSquadThroughTheDrawnStick) {
@@ -234,9 +252,7 @@ TEST_F(HudScenario, PauseHoldsTheGameAndLeavingLosesTheBattle) {
   EXPECT_TRUE(BattleFlow::Manage()->gameOver());
   EXPECT_FALSE(BattleFlow::Manage()->won());
   EXPECT_EQ(key(UIBattle::OverTipPath), UIBattle::GameOverTips);
-  frames(80);
-  EXPECT_FALSE(hud->gameObject()->activeSelf());
-  EXPECT_TRUE(GameConfig::IsInHall());
+  settleAndReturn();
 }
 
 TEST_F(HudScenario, SkillButtonsNeedTheSkillGemsAndPricesStartAgainNextBattle) {
@@ -282,8 +298,7 @@ TEST_F(HudScenario, SkillButtonsNeedTheSkillGemsAndPricesStartAgainNextBattle) {
 
   tap(hud, UIBattle::PausePath);
   tap(WindowManage::Manage()->getWindow<UIPause>(), UIPause::MenuPath);
-  frames(80);
-  ASSERT_TRUE(GameConfig::IsInHall());
+  settleAndReturn();
   hud->show();
   EXPECT_FALSE(button->isDisabled());
   EXPECT_EQ(text(num), "X5");

@@ -13,6 +13,7 @@
 #include "battle/BattleData.h"
 #include "battle/EnemyManage.h"
 #include "battle/JoyStick.h"
+#include "battle/MapManage.h"
 #include "battle/RoleManage.h"
 #include "compose/BattleWorld.h"
 #include "data/DataManage.h"
@@ -55,12 +56,12 @@ class HudScenario : public ::testing::Test {
         [](const std::string& path) { return DataManage::readTextUnder(KR_ASSETS_DIR, path); });
     ASSERT_TRUE(BattleWorld::startGame(scenario.engine(), mapId, 720, 1280));
     BattleWorld::openScreen();
+    // A player who has seen the guide's steps (the guide has tests of its own).
+    for (int task = 0; task < 6; ++task) UserData::Manage()->saveNewbieGuideTaskState(task, 1);
+    NewbieGuide::Manage()->init();
     auto ads = std::make_unique<ScriptedAdMediation>();
     mediation = ads.get();
     ADManager::Manage()->useServices(std::move(ads), std::make_unique<AgreedConsent>());
-    // A player who has seen the guide: no step holds the game.
-    for (int t = 0; t < 6; ++t) UserData::Manage()->saveNewbieGuideTaskState(t, 1);
-    NewbieGuide::Manage()->init();
     BattleFlow::Manage()->showHub();
     frames(40);
     hud = WindowManage::Manage()->getWindow<UIBattle>();
@@ -93,18 +94,14 @@ class HudScenario : public ::testing::Test {
     auto* l = hud->transform()->Find(path)->gameObject()->GetComponent<LocalizationConfig>();
     return l ? l->Key : "";
   }
-  // The settlement after the outcome: its plain reward (or Continue), then the hub again.
-  void settleAndReturn() {
+  // The settlement after the outcome: its plain reward, then Continue, and the hub is back.
+  void settleToHub() {
     UIGameOver* over = WindowManage::Manage()->getWindow<UIGameOver>();
-    ASSERT_TRUE(scenario.engine().runUntil(400, [&] { return over->gameObject()->activeSelf(); }))
-        << "no settlement";
-    EXPECT_FALSE(hud->gameObject()->activeSelf());
-    frames(4);
-    engine::Transform* ok = over->transform()->Find(UIGameOver::OkPath);
-    tap(ok && ok->gameObject()->activeInHierarchy()
-            ? ok
-            : over->transform()->Find(UIGameOver::ContinuePath));
-    ASSERT_TRUE(scenario.engine().runUntil(400, [] { return GameConfig::IsInHall(); }));
+    ASSERT_TRUE(over->gameObject()->activeSelf());
+    if (over->transform()->Find(UIGameOver::OkPath)->gameObject()->activeSelf())
+      tap(over, UIGameOver::OkPath);
+    tap(over, UIGameOver::ContinuePath);
+    frames(80);
   }
   void wipeSquad() {
     std::vector<Role*> squad;
@@ -120,7 +117,7 @@ class HudScenario : public ::testing::Test {
   ScriptedAdMediation* mediation = nullptr;
 };
 
-TEST_F(HudScenario, Map4001ShowsItsGoalItsOutcomeThenTheSettlement) {
+TEST_F(HudScenario, Map4001ShowsItsGoalItsOutcomeAndGoesBackToTheHub) {
   open("hud-4001", 4001);
   hud->show();
   EXPECT_TRUE(GameConfig::IsBattle());
@@ -151,12 +148,20 @@ TEST_F(HudScenario, Map4001ShowsItsGoalItsOutcomeThenTheSettlement) {
   EXPECT_EQ(text(UIBattle::GoldPath), std::to_string(BattleData::Manage()->gold()));
   EXPECT_FALSE(JoyStick::isActive());
   // The outcome shows for 1.8 s of game time (the last kill slows the clock a moment), then
-  // the settlement takes over.
+  // the hub is back over the map.
   frames(60);
   EXPECT_TRUE(hud->gameObject()->activeSelf());
-  UIGameOver* over = WindowManage::Manage()->getWindow<UIGameOver>();
-  ASSERT_TRUE(scenario.engine().runUntil(200, [&] { return over->gameObject()->activeSelf(); }));
+  frames(100);
   EXPECT_FALSE(hud->gameObject()->activeSelf());
+  // Then the settlement; the first map won, its Continue leads on to the next map, where the
+  // start-up shows the hub once it has loaded.
+  settleToHub();
+  EXPECT_EQ(UserData::Manage()->mapId(), 4002);
+  scenario.engine().runUntil(40 * 20, [] {
+    const DMap* map = MapManage::Manage()->curMapDat();
+    return map && map->id == 4002;
+  });
+  EXPECT_EQ(MapManage::Manage()->curMapDat()->id, 4002);
 }
 
 TEST_F(HudScenario, APressNoButtonTakesDrivesTheSquadThroughTheDrawnStick) {
@@ -252,7 +257,10 @@ TEST_F(HudScenario, PauseHoldsTheGameAndLeavingLosesTheBattle) {
   EXPECT_TRUE(BattleFlow::Manage()->gameOver());
   EXPECT_FALSE(BattleFlow::Manage()->won());
   EXPECT_EQ(key(UIBattle::OverTipPath), UIBattle::GameOverTips);
-  settleAndReturn();
+  frames(80);
+  EXPECT_FALSE(hud->gameObject()->activeSelf());
+  settleToHub();
+  EXPECT_TRUE(GameConfig::IsInHall());
 }
 
 TEST_F(HudScenario, SkillButtonsNeedTheSkillGemsAndPricesStartAgainNextBattle) {
@@ -298,7 +306,9 @@ TEST_F(HudScenario, SkillButtonsNeedTheSkillGemsAndPricesStartAgainNextBattle) {
 
   tap(hud, UIBattle::PausePath);
   tap(WindowManage::Manage()->getWindow<UIPause>(), UIPause::MenuPath);
-  settleAndReturn();
+  frames(80);
+  settleToHub();
+  ASSERT_TRUE(GameConfig::IsInHall());
   hud->show();
   EXPECT_FALSE(button->isDisabled());
   EXPECT_EQ(text(num), "X5");

@@ -27,6 +27,7 @@
 #include "services/Analytics.h"
 #include "services/EventBuryingPoint.h"
 #include "services/NotificationManage.h"
+#include "ui/MenuSteps.h"
 #include "ui/UIDialogs.h"
 #include "ui/UIWindow.h"
 #include "ui/WindowManage.h"
@@ -186,6 +187,10 @@ void GameMain::fillWindowSteps() {
   if (!w.showQuitDialog)
     w.showQuitDialog = [] {
       if (UIQuitgame* quit = windowOf<UIQuitgame>()) quit->show();
+    };
+  if (!MenuSteps::loadMap)
+    MenuSteps::loadMap = [](int mapId) {
+      if (Loading* screen = Loading::load.get()) screen->loadMap(mapId);
     };
 }
 

@@ -118,8 +118,7 @@ void UserData::init() {
         stored.repairs.push_back("valueList: no starting role; role 1001 unlocked");
         unlockRoleByType(1001, 1001);
       }
-      for (const std::string& line : stored.repairs)
-        engine::Log::Warning("stored profile: ", line);
+      for (const std::string& line : stored.repairs) engine::Log::Warning("stored profile: ", line);
       if (!stored.repairs.empty()) keepBackup(stored.stored);
       break;
   }
@@ -132,8 +131,8 @@ void UserData::init() {
 // the same value is kept once however often it is met, and the record the game goes on with is
 // saved at once over it, so the next start does not meet it again.
 void UserData::keepBackup(const std::string& storedText) {
-  const std::string base = std::string(StorageKey) + ".unreadable." +
-                           AesCipher::sha256Hex(storedText).substr(0, 16);
+  const std::string base =
+      std::string(StorageKey) + ".unreadable." + AesCipher::sha256Hex(storedText).substr(0, 16);
   std::string backupKey = base;
   for (int n = 2; engine::PlayerPrefs::HasKey(backupKey) &&
                   engine::PlayerPrefs::GetString(backupKey) != storedText;
@@ -359,6 +358,9 @@ void UserData::saveSurplusTimeByMapId(int id) {
   const int tasteMinutes = map ? map->tasteTime : 0;
   changeDate(formatText(GameConfig::MapSurplusTimeKey, id),
              Utils::GetCurrentTimeUnix(true) + tasteMinutes * 60, 0, false);
+  // Deliberate: a new period clears the map's best score, so its score tasks can pay again;
+  // otherwise a period's end changed nothing and a task once reached never paid again.
+  changeDate(formatText(GameConfig::MapMaxScoreKey, id), 0, 0, false);
 }
 
 void UserData::saveCommodityStateById(int id, int state) {

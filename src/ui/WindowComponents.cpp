@@ -5,6 +5,8 @@
 #include "engine/assets/FieldBinder.h"
 #include "ui/UIAnimation.h"
 #include "ui/UIDialogs.h"
+#include "ui/UIInterestingMode.h"
+#include "ui/UILeveList.h"
 #include "ui/UIWindow.h"
 #include "ui/WindowOpeners.h"
 #include "ui/XPToggle.h"
@@ -31,4 +33,8 @@ void registerWindowComponents() {
   registerWindow<UIQuitgame>();
   registerWindow<UIResurrection>();
   declareDialogPaths();
+  registerWindow<UIInterestingMode>();
+  registerWindow<UILeveList>();
+  declareInterestingModePaths();
+  declareLeveListPaths();
 }

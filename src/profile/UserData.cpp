@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "frame/Currency.h"
 #include "frame/GameConfig.h"
 #include "frame/GameEvents.h"
 #include "frame/TextFormat.h"
@@ -206,12 +207,26 @@ void UserData::gold(int value) {
   const int old = _udData.gold;
   _udData.gold = value <= 0 ? 0 : value;
   OnGoldChange.Invoke(_udData.gold);
-  if (_udData.gold > old) _udData.getGoldTotal += _udData.gold - old;
+  // Deliberate: the lifetime total is 64-bit and held at its limit, so it never wraps
+  // negative (a negative total made the next start set the profile aside).
+  if (_udData.gold > old)
+    _udData.getGoldTotal =
+        Currency::add64(_udData.getGoldTotal, static_cast<int64_t>(_udData.gold) - old);
 }
 
 void UserData::gem(int value) {
   _udData.gem = value <= 0 ? 0 : value;
   OnGemChange.Invoke(_udData.gem);
+}
+
+// Deliberate: the sum is held at the limits of int instead of wrapping, so a large payout
+// leaves the most gold there can be rather than none.
+void UserData::addGold(int64_t amount) {
+  gold(Currency::add(_udData.gold, amount));
+}
+
+void UserData::addGem(int64_t amount) {
+  gem(Currency::add(_udData.gem, amount));
 }
 
 void UserData::onlineTime(float value) {
@@ -273,8 +288,9 @@ UDKeyValue& UserData::getData(const std::string& key) {
 void UserData::changeDate(const std::string& key, int value, int64_t longvalue, bool add) {
   if (UDKeyValue* entry = find(key)) {
     if (add) {
-      entry->value += value;
-      entry->longValue += longvalue;
+      // Deliberate: counters (kills, skill cards, levels) stop at their limit, not wrap.
+      entry->value = Currency::add(entry->value, value);
+      entry->longValue = Currency::add64(entry->longValue, longvalue);
     } else {
       entry->value = value;
       entry->longValue = longvalue;

@@ -41,12 +41,12 @@ void declareInterestingModePaths() {
 
 // --- tasks and periods ----------------------------------------------------------------------
 
-std::vector<ModeTask> modeTasks(const DMap& map) {
+std::vector<ModeTask> modeTasks(const std::string& tasteReward, int mapId) {
   std::vector<ModeTask> out;
   for (const auto& [target, reward] :
-       ListField::intPairs(map.tasteReward, {"DMap", map.id, "tasteReward"})) {
+       ListField::intPairs(tasteReward, {"DMap", mapId, "tasteReward"})) {
     if (target < 1 || reward < 0) {
-      engine::Log::Warning("endless map ", map.id, ": score task ", target, ",", reward,
+      engine::Log::Warning("endless map ", mapId, ": score task ", target, ",", reward,
                            " left out (a target of at least 1 and no negative gems)");
       continue;
     }
@@ -55,19 +55,28 @@ std::vector<ModeTask> modeTasks(const DMap& map) {
   return out;
 }
 
-ModeTaskPayout payModeTasks(const DMap& map, int score) {
+std::vector<ModeTask> modeTasks(const DMap& map) {
+  return modeTasks(map.tasteReward, map.id);
+}
+
+ModeTaskPayout modeTaskPayout(const std::vector<ModeTask>& tasks, int best, int score) {
   ModeTaskPayout paid;
-  UserData* user = UserData::Manage();
-  if (!user) return paid;
-  const int best = user->getMaxScoreByMapId(map.id);
   if (score <= best) return paid;
-  for (const ModeTask& task : modeTasks(map)) {
+  for (const ModeTask& task : tasks) {
     if (task.target <= best || task.target > score) continue;
     paid.total += task.reward;
     ++paid.count;
     paid.target = std::max(paid.target, task.target);
   }
-  user->saveMaxScoreByMapId(map.id, score);
+  return paid;
+}
+
+ModeTaskPayout payModeTasks(const DMap& map, int score) {
+  UserData* user = UserData::Manage();
+  if (!user) return {};
+  const int best = user->getMaxScoreByMapId(map.id);
+  const ModeTaskPayout paid = modeTaskPayout(modeTasks(map), best, score);
+  if (score > best) user->saveMaxScoreByMapId(map.id, score);
   if (paid.count > 0) Analytics::count(EBPType::InfiniteRewardNumber, std::to_string(paid.count));
   return paid;
 }

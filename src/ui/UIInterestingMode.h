@@ -25,6 +25,7 @@ struct ModeTask {
 // The score tasks of an endless map's `tasteReward` ("score,gems;score,gems"). Entries that
 // are not two numbers, aim at a score below 1 or pay negative gems are left out with a log
 // line, so a bad row hides its entry instead of paying nonsense.
+std::vector<ModeTask> modeTasks(const std::string& tasteReward, int mapId);
 std::vector<ModeTask> modeTasks(const DMap& map);
 
 // What a battle's score paid on an endless map.
@@ -33,6 +34,10 @@ struct ModeTaskPayout {
   int total = 0;   // gems
   int target = 0;  // the highest target reached
 };
+
+// The tasks a score pays over the period's best: those it reaches for the first time
+// (best < target <= score).
+ModeTaskPayout modeTaskPayout(const std::vector<ModeTask>& tasks, int best, int score);
 
 // Settles an endless battle: a task pays when the battle's score reaches its target for the
 // first time in the period (the period's best was below it); the best score is raised. The

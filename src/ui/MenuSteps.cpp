@@ -2,17 +2,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/BattleFlow.h"
 #include "engine/assets/GameObjectTemplate.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "frame/Res.h"
 
 bool MenuSteps::load(int mapId) {
-  if (!loadMap) {
+  BattleFlow* flow = BattleFlow::Manage();
+  if (!flow || !flow->mapLoadStep) {
     engine::Log::Warning("no map loader for map ", mapId);
     return false;
   }
-  loadMap(mapId);
+  flow->mapLoadStep(mapId);
   return true;
 }
 

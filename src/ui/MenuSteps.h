@@ -2,21 +2,15 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/ProcessState.h"
-
 namespace engine {
 class GameObject;
 class Transform;
 }  // namespace engine
 
-// What the menu windows ask of the layers above them, set at start-up: loading a map (the
-// level list's switch, an endless map's start). Without a loader nothing is loaded (logged).
+// Loading a map from a menu (the level list's switch, an endless map's start) through the
+// battle flow's map loader, set at start-up. Without a loader nothing is loaded (logged).
 struct MenuSteps {
-  static inline std::function<void(int mapId)> loadMap;
   static bool load(int mapId);
-
-  static void resetForTests() { loadMap = nullptr; }
-  static inline const bool kProcessReset = engine::ProcessState::add(&resetForTests);
 };
 
 // A copy of the object at `path` in the window template "UIWindow/<windowName>", made under

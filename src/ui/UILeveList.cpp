@@ -21,6 +21,8 @@
 #include "services/Analytics.h"
 #include "services/EBPType.h"
 #include "ui/MenuSteps.h"
+#include "ui/UIGameOver.h"
+#include "ui/WindowManage.h"
 #include "ui/XPButton.h"
 #include "ui/XPToggle.h"
 
@@ -161,10 +163,16 @@ void UILLCLevel::SweepBtn_CallBack() {
       SweepPlacement, [self, mapId, gold, paid](const std::string& result) {
         if (result != "True" || *paid) return;
         *paid = true;
-        // The level's clearing gold, into the profile whether or not the list is still open.
-        if (UserData* user = UserData::Manage(); user && gold > 0) user->gold(user->gold() + gold);
         Analytics::count(EBPType::EachSweepsPerlevelNumbers, std::to_string(mapId));
-        if (self) self->refreshShow();
+        // The award window pays the level's clearing gold (three times over, as it does for
+        // every gold award) whether or not the list is still open.
+        WindowManage* manage = WindowManage::Manage();
+        UIGetAward* award = manage ? manage->getWindow<UIGetAward>() : nullptr;
+        if (!award) return;
+        award->show({std::to_string(GoldItemId), std::to_string(gold)}, [self] {
+          if (self) self->refreshShow();
+          return true;
+        });
       });
 }
 

@@ -32,6 +32,8 @@ class UILLCLevel : public engine::Component {
   static constexpr const char* SweepPath = "Show/SweepAway";
   static constexpr const char* LockPath = "Lock";
   static constexpr int SweepPlacement = 0;
+  // The gold item a sweep pays in.
+  static constexpr int GoldItemId = 3001;
 
   void init(std::function<void(int)> callBack);
   void setData(int mapId);

@@ -5,16 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleFlow.h"
 #include "data/DataManage.h"
 #include "data/LocalizationConfig.h"
-#include "engine/ui/Image.h"
 #include "data/Records.h"
+#include "data/TypeConstants.h"
 #include "engine/core/Log.h"
 #include "engine/platform/WallClock.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "recording_analytics.h"
 #include "services/ScriptedAdMediation.h"
-#include "ui/MenuSteps.h"
+#include "ui/UIGameOver.h"
 #include "ui/UIInterestingMode.h"
 #include "ui/UILeveList.h"
 #include "ui/XPToggle.h"
@@ -65,10 +67,9 @@ class ModesTest : public WindowTest {
     ads = m.get();
     ads->defaultAnswer.watchSeconds = 0.5f;
     ADManager::Manage()->useServices(std::move(m), std::make_unique<AgreedConsent>());
-    MenuSteps::loadMap = [this](int id) { loads.push_back(id); };
+    BattleFlow::Manage()->mapLoadStep = [this](int id) { loads.push_back(id); };
   }
   void TearDown() override {
-    MenuSteps::loadMap = nullptr;
     clock_.reset();
     WindowTest::TearDown();
   }
@@ -79,6 +80,11 @@ class ModesTest : public WindowTest {
     maps.push_back(endless(4501, "100,5;300,10;600,20;1000,30;2000,40", 1440));
     maps.push_back(endless(4502, "50,1;100,2;150,3;200,4;250,5", 60));
     useMaps(std::move(maps));
+    std::vector<DItem> items(1);
+    items[0].id = UILLCLevel::GoldItemId;
+    items[0].type = ItemType::Gold;
+    items[0].icon = 3001;
+    DataManage::Manage()->cacheTable("DItem", items);
   }
   const DMap& map(int id) { return *DataManage::Manage()->getData<DMap>(id); }
   bool active(UIWindow* w, const std::string& path) {
@@ -293,7 +299,8 @@ TEST_F(ModesTest, TheLevelListShowsChaptersOfFiveAndSwitchesTheLevel) {
   EXPECT_TRUE(list->gameObject()->activeSelf());
 }
 
-// A cleared level sweeps for a video: the level's clearing gold once, reported with the map.
+// A cleared level sweeps for a video: the award window pays the level's clearing gold (three
+// times, as for every gold award) once, reported with the map.
 // A refused, unfilled or repeated answer pays nothing more and leaves the list usable; an
 // answer after the list closed still pays once.
 TEST_F(ModesTest, ASweepPaysOnceForAWatchedVideoAndNothingOtherwise) {
@@ -341,8 +348,17 @@ TEST_F(ModesTest, ASweepPaysOnceForAWatchedVideoAndNothingOtherwise) {
     tap(list, sweep);
     if (c.closeFirst) tap(list, UILeveList::ClosePath);
     frames(60);
-    expected += c.paid;
+    expected += 3 * c.paid;
     EXPECT_EQ(user->gold(), expected);
+    UIGetAward* award = window<UIGetAward>();
+    EXPECT_EQ(award->gameObject()->activeSelf(), c.paid > 0);
+    if (c.paid > 0) {
+      frames(10);
+      tap(award, UIGetAward::OkPath);
+      frames(40);
+      EXPECT_FALSE(award->gameObject()->activeSelf());
+      EXPECT_EQ(list->gameObject()->activeSelf(), !c.closeFirst) << "back to the list";
+    }
     // A repeated answer from the service finds nobody waiting.
     ADManager::Manage()->SDKVideoAD_callBack("True");
     EXPECT_EQ(user->gold(), expected);

@@ -96,14 +96,21 @@ def ui_interesting_mode():
 
 # --- level list -----------------------------------------------------------------------------
 
+def locked():
+    n = text("Lock", "UI_List_Locked", (300, 60), font=34, color=[0.85, 0.82, 0.9, 1])
+    n["components"].insert(2, {"type": "Outline", "effectColor": [0.1, 0.08, 0.15, 0.9],
+                               "effectDistance": [2, -2]})
+    return n
+
+
 def level_entry(i):
     return node("Level%d" % (i + 1), [rect(ENTRY), image("Image/Panel_Dark", sliced=True),
                                       {"type": "XPToggle", "checkMark": {"ref": "./Check"}}], [
-        node("Check", [rect((150, 40), (-195, 42)), image("Image/Btn_Green", sliced=True,
+        node("Check", [rect((150, 40), (-195, 45)), image("Image/Btn_Green", sliced=True,
                                                           raycast=False)], [
             text("Text", "UI_List_Current", (136, 34), font=24),
         ]),
-        text("Lock", "UI_List_Locked", (300, 60), font=34, color=[0.75, 0.72, 0.8, 1]),
+        locked(),
         node("Show", [rect((0, 0), anchor=STRETCH)], [
             node("Leve", [rect((100, 80), (-215, -18)),
                           {"type": "Text", "text": "1", "fontSize": 56, "alignment": "MiddleCenter",
@@ -111,7 +118,7 @@ def level_entry(i):
                            "resizeTextMaxSize": 56, "raycastTarget": False}], [
                 sprite("difficulty", "Image/LevelD_1", (100, 50), active=False),
             ]),
-            text("Name", "Map_Name_4001", (260, 50), (-10, 30), font=32),
+            text("Name", "Map_Name_4001", (250, 46), (15, 30), font=32),
             sprite("ChallengeBG", "Image/Panel", (300, 56), (0, -28), sliced=True),
             text("Challenge", "Map_Task_4001", (280, 50), (0, -28), font=22,
                  color=[0.3, 0.2, 0.1, 1]),

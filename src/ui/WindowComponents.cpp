@@ -6,6 +6,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/FieldBinder.h"
 #include "engine/video/VideoPlayer.h"
+#include "ui/ShopWindows.h"
 #include "ui/UIAnimation.h"
 #include "ui/UIBattle.h"
 #include "ui/UIDialogs.h"
@@ -51,6 +52,8 @@ void registerWindowComponents() {
   ComponentRegistry::Register<UIGORewardItem>("UIGORewardItem");
   ComponentRegistry::Register<WinningRoleItem>("WinningRoleItem");
   registerSettleWindows();
+
+  registerShopWindows();
   registerWindow<UIInterestingMode>();
   registerWindow<UILeveList>();
   declareInterestingModePaths();

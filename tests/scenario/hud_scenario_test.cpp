@@ -361,7 +361,9 @@ TEST(UIBattleReachReward, ScoreRewardsCountOnlyWhenTheBestIsBeaten) {
   struct Case {
     int best, score, threshold, reward, count;
   };
-  const Case cases[] = {{500, 700, 600, 60, 3}, {500, 450, 0, 0, 0}, {0, 300, 100, 10, 1}};
+  // Each threshold pays once per period: only those above the best count.
+  const Case cases[] = {
+      {500, 700, 600, 30, 1}, {500, 450, 0, 0, 0}, {0, 300, 300, 30, 2}, {99, 100, 100, 10, 1}};
   for (const Case& c : cases) {
     const UIBattle::ReachReward r = UIBattle::reachReward("100,10;300,20;600,30", c.best, c.score);
     EXPECT_EQ(r.threshold, c.threshold) << c.score;

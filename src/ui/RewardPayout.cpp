@@ -41,7 +41,7 @@ void unlockRole(int characterId, std::function<void()> done) {
 void fly(const std::shared_ptr<engine::Sprite>& sprite, int count, engine::Transform* from,
          Counter to, float seconds, std::function<void()> firstArrived) {
   FlyImageManage* icons = FlyImageManage::Manage();
-  if (!icons || !from || count < 1) {
+  if (!icons || !from || count < 1 || !sprite) {
     // Nothing flies: the landing is still timed, so what waits for it still happens.
     if (firstArrived) engine::Timer::Register(seconds, std::move(firstArrived), true);
     return;

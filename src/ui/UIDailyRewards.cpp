@@ -185,6 +185,7 @@ void UILandingAward::showButtons(bool on) {
 void UILandingAward::show(std::function<void()> callBack) {
   if (gameObject()->activeSelf()) return;
   UIWindow::show();
+  open_ = true;
   if (animation) animation->show();
   DailyReset::run();
   UserData* user = UserData::Manage();
@@ -221,10 +222,16 @@ void UILandingAward::watchVedioCallBack() {
 }
 
 void UILandingAward::windowClose() {
-  if (!gameObject()->activeSelf()) return;
+  if (!open_) return;
   close();
   if (animation) animation->close();
-  if (closeCallBack) closeCallBack();
+}
+
+void UILandingAward::close() {
+  const bool wasOpen = open_;
+  open_ = false;
+  UIWindow::close();
+  if (wasOpen && closeCallBack) closeCallBack();
 }
 
 // --- income window --------------------------------------------------------------------------

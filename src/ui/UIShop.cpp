@@ -260,6 +260,7 @@ void UIShop::init() {
 void UIShop::show(int, std::function<void(int)> callBack) {
   if (gameObject()->activeSelf()) return;
   UIWindow::show();
+  open_ = true;
   if (animation) animation->show();
   closeCallBack = std::move(callBack);
   // The video gems come back on a new day even while the hub stays open.
@@ -289,8 +290,16 @@ engine::Routine UIShop::tipRoutine() {
 
 void UIShop::windowClose() {
   // The panel's close animation ends here too; a shop closed already stays as it is.
-  if (!gameObject()->activeSelf()) return;
-  close();
+  if (open_) close();
+}
+
+void UIShop::close() {
+  // Deliberate: the back key closes through here without the shop's own close, and must not
+  // leave the hub believing a window is still over it.
+  const bool wasOpen = open_;
+  open_ = false;
+  UIWindow::close();
+  if (!wasOpen) return;
   GameConfig::IsInHall(true);
   if (tips) tips->SetActive(false);
   if (closeCallBack) closeCallBack(0);

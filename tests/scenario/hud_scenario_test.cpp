@@ -22,6 +22,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextElement.h"
 #include "engine/ui/UISystem.h"
@@ -335,6 +338,23 @@ TEST_F(HudScenario, TheBossBarFollowsABoss) {
   frames(4);
   EXPECT_FALSE(GameConfig::IsBattleBoss());
   EXPECT_FALSE(shown(UIBattle::BossLifePath));
+}
+
+TEST_F(HudScenario, AHeroStandsAtLeast48PixelsTallOnAPhoneScreen) {
+  open("hud-size", 4002);
+  hud->show();
+  frames(10);
+  ASSERT_EQ(engine::Screen::height(), 1280);
+  engine::Camera* camera = engine::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  ASSERT_FALSE(RoleManage::Manage()->roles().empty());
+  for (const auto& r : RoleManage::Manage()->roles()) {
+    ASSERT_NE(r->meshRenderer, nullptr);
+    const engine::Bounds b = r->meshRenderer->bounds();
+    const engine::Vector3 foot = camera->WorldToScreenPoint({b.center.x, b.min().y, b.center.z});
+    const engine::Vector3 head = camera->WorldToScreenPoint({b.center.x, b.max().y, b.center.z});
+    EXPECT_GE(head.y - foot.y, 48.0f) << r->gameObject()->name();
+  }
 }
 
 TEST(UIBattleReachReward, ScoreRewardsCountOnlyWhenTheBestIsBeaten) {

@@ -28,6 +28,7 @@
 #include "services/EventBuryingPoint.h"
 #include "services/NotificationManage.h"
 #include "ui/UIDialogs.h"
+#include "ui/UIMain.h"
 #include "ui/UIWindow.h"
 #include "ui/WindowManage.h"
 
@@ -170,6 +171,10 @@ T* windowOf() {
 
 void GameMain::fillWindowSteps() {
   WindowSteps& w = windows();
+  if (!w.showHub)
+    w.showHub = [] {
+      if (UIMain* hub = windowOf<UIMain>()) hub->show();
+    };
   if (!w.closeCurrentWindow)
     w.closeCurrentWindow = [] {
       WindowManage* manage = WindowManage::Manage();
@@ -187,6 +192,17 @@ void GameMain::fillWindowSteps() {
     w.showQuitDialog = [] {
       if (UIQuitgame* quit = windowOf<UIQuitgame>()) quit->show();
     };
+}
+
+std::string GameMain::topWindowName() {
+  if (!MainCanvas || MainCanvas->transform()->childCount() == 0) return "none";
+  engine::Transform* parent = MainCanvas->transform()->GetChild(0);
+  for (int i = parent->childCount() - 1; i >= 0; --i) {
+    engine::GameObject* w = parent->GetChild(i)->gameObject();
+    if (!w->activeSelf()) continue;
+    if (auto* window = w->GetComponent<UIWindow>()) return window->typeName();
+  }
+  return "none";
 }
 
 UIWindow* GameMain::windowLoader(const WindowType& type) {

@@ -5,6 +5,7 @@
 #include "engine/assets/FieldBinder.h"
 #include "ui/UIAnimation.h"
 #include "ui/UIDialogs.h"
+#include "ui/UIMain.h"
 #include "ui/UIWindow.h"
 #include "ui/WindowOpeners.h"
 #include "ui/XPToggle.h"
@@ -31,4 +32,6 @@ void registerWindowComponents() {
   registerWindow<UIQuitgame>();
   registerWindow<UIResurrection>();
   declareDialogPaths();
+  registerWindow<UIMain>();
+  declareHubPaths();
 }

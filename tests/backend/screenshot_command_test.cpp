@@ -53,11 +53,11 @@ TEST(ScreenshotCommand, RefusesBadSizesAndUnknownMaps) {
   EXPECT_FALSE(std::filesystem::exists(file));
 }
 
-// The blue of a pixel of a PNG, `fromTop` of its height down the middle.
+// The blue of a pixel of a PNG in its top-left corner, `fromTop` of its height down.
 int blueAt(const std::string& path, float fromTop) {
   auto picture = engine::LoadTextureFile(path, nullptr);
   if (!picture) return -1;
-  const int x = picture->width() / 2;
+  const int x = 1;
   const int y = static_cast<int>(fromTop * static_cast<float>(picture->height()));
   return picture->pixels()[(static_cast<size_t>(y) * picture->width() + x) * 4 + 2];
 }
@@ -69,9 +69,9 @@ TEST(ScreenshotCommand, OpensARegisteredWindowOverTheMapInALanguage) {
   ASSERT_EQ(run("--screenshot " + bare + " --size 90x160 --frames 40"), 0);
   ASSERT_EQ(run("--screenshot " + quit + " --size 90x160 --frames 2 --window UIQuitgame --lang th"),
             0);
-  // The dialog's dimmed backdrop darkens the sky above its panel.
-  const int skyBare = blueAt(bare, 0.05f);
-  const int skyDimmed = blueAt(quit, 0.05f);
+  // The dialog's dimmed backdrop darkens the sky above the hub.
+  const int skyBare = blueAt(bare, 0.01f);
+  const int skyDimmed = blueAt(quit, 0.01f);
   EXPECT_GT(skyBare, 180);
   EXPECT_LT(skyDimmed, skyBare / 2);
   std::filesystem::remove(bare);
@@ -85,6 +85,30 @@ TEST(ScreenshotCommand, RefusesAnUnknownLanguageOrClockOffset) {
   EXPECT_NE(run("--clock-offset 12abc --version"), 0);
   EXPECT_EQ(run("--clock-offset -86400 --version"), 0);
   EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+}  // namespace
+
+namespace {
+
+// The whole output of a command.
+std::string output(const std::string& args) {
+  const std::string cmd = std::string(KR_KETTLERUN_EXE) + " " + args + " 2>/dev/null";
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+  }
+  return out;
+}
+
+TEST(HeadlessCommand, TheSummaryNamesTheWindowOnTopAndWhetherABattleRuns) {
+  const auto dir = std::filesystem::temp_directory_path() / "kr_headless_summary";
+  std::filesystem::remove_all(dir);
+  const std::string out = output("--headless --frames 120 --data-dir " + dir.string());
+  EXPECT_NE(out.find("window on top UIMain, battle not running"), std::string::npos) << out;
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "services/SoundClip.h"
 #include "services/SoundManager.h"
 #include "ui/CpNumItem.h"
+#include "ui/UIBattle.h"
 #include "ui/WindowManage.h"
 #include "ui/WindowOpeners.h"
 #include "ui/XPButton.h"
@@ -138,8 +139,6 @@ void UIMain::init() {
       GameEvents::OnRoleAwake.subscribe(this, [this](int t) { onRoleAwake(t); }));
   subscriptions.push_back(
       GameEvents::OnRoleLevelChange.subscribe(this, [this](int r) { GetRoleList(r); }));
-  subscriptions.push_back(
-      GameEvents::OnGameOver.subscribe(this, [this](bool w) { onGameOver(w); }));
 }
 
 void UIMain::makeRoleCards() {
@@ -456,13 +455,8 @@ void UIMain::btn_GameStart() {
   close();
   if (goGuide) goGuide->SetActive(false);
   Analytics::count(EBPType::EachGetIntoNumber, std::to_string(UserData::Manage()->mapId()));
-  if (WindowOpeners::has("UIBattle")) {
-    WindowOpeners::open("UIBattle");
-  } else {
-    // Without the battle screen the battle starts at once, to its own music.
-    if (BattleFlow* flow = BattleFlow::Manage()) flow->startBattle();
-    if (SoundManager* sound = SoundManager::Manage()) sound->playBGMById(SoundClip::FBG);
-  }
+  // The battle screen starts the battle prepared behind the hub.
+  if (UIBattle* battle = WindowManage::Manage()->getWindow<UIBattle>()) battle->show();
   post("002");
 }
 
@@ -500,18 +494,7 @@ void UIMain::btn_TimeBox() {
 
 // --- back from a battle ---------------------------------------------------------------------
 
-void UIMain::onGameOver(bool won) {
-  // The settlement brings the hub back when there is one.
-  if (WindowOpeners::has("UIGameOver")) return;
-  GameConfig::isHaveTryRole = !won && !(mapById(UserData::Manage()->mapId()) &&
-                                        mapById(UserData::Manage()->mapId())->isInteresting());
-  backToHub.Cancel();
-  backToHub = engine::Timer::Register(
-      BackToHubDelay, [this] { backFromBattle(); }, false, this);
-}
-
 void UIMain::backFromBattle() {
-  // What the battle picked up is the player's.
   UserData* user = UserData::Manage();
   if (BattleData* battle = BattleData::Manage()) {
     user->gold(clampToInt(int64_t{user->gold()} + std::max(0, battle->gold())));

@@ -6,7 +6,6 @@
 
 #include "engine/core/Subscription.h"
 #include "engine/routine/Routine.h"
-#include "engine/timer/Timer.h"
 #include "ui/UIWindow.h"
 
 class CpNumItem;
@@ -60,9 +59,6 @@ class UIMain : public UIWindow {
   static constexpr const char* CheckpointPath = "Checkpoint";
   static constexpr const char* RoleContentPath = "RoleList/Viewport/Content";
 
-  // How long after the end of a battle the hub comes back when no settlement window exists.
-  static constexpr float BackToHubDelay = 1.8f;
-
   void init() override;
   void show() override;
 
@@ -86,6 +82,10 @@ class UIMain : public UIWindow {
   void btn_GameRole(int) {}
   void GetRoleList(int) {}
 
+  // Straight back from a battle when there is no settlement: what the battle picked up is paid
+  // as it is and the hub is shown again over the same map.
+  void backFromBattle();
+
   void initPiggyBank();
   void getIncomeByTime();
   void startRunIncomeTiming();
@@ -104,8 +104,6 @@ class UIMain : public UIWindow {
   void makeRoleCards();
   HubRoleCard makeCard(engine::Transform* card, const DCharacter* base);
   void openByName(const std::string& name);
-  void onGameOver(bool won);
-  void backFromBattle();
 
   engine::TextElement* goldText = nullptr;
   engine::TextElement* gemText = nullptr;
@@ -129,7 +127,6 @@ class UIMain : public UIWindow {
   std::map<int, std::vector<HubRoleCard*>> assistRole;
   std::map<int, int> lastStates;
   std::vector<engine::Subscription> subscriptions;
-  engine::TimerHandle backToHub;
 };
 
 // Adds the hub's child paths to UIWindow::childPaths.

@@ -9,8 +9,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
-#include "frame/Utils.h"
 #include "frame/GameEvents.h"
+#include "frame/Utils.h"
 #include "hub_fixture.h"
 #include "services/NotificationManage.h"
 #include "services/SoundManager.h"
@@ -236,11 +236,11 @@ TEST_F(HubTest, GoPlaysTheBattleAndTheHubComesBackWithTheEarnings) {
   EXPECT_TRUE(GameConfig::IsBattle());
   EXPECT_FALSE(GameConfig::IsInHall());
   EXPECT_FALSE(hub->gameObject()->activeSelf());
+  EXPECT_EQ(GameMain::topWindowName(), "UIBattle");
   EXPECT_FALSE(shown(hub, UIMain::GoGuidePath));
   EXPECT_EQ(events("MAIN_PAGE_002"), 1);
-  if (!WindowOpeners::has("UIBattle")) {
-    EXPECT_EQ(musicPlaying(), 2002);
-  }
+  EXPECT_EQ(GameConfig::EachShutFuHuoTimes, 3);
+  EXPECT_EQ(musicPlaying(), 2002);
   world->runFrames(200);
   // The battle ends won with what its pick-ups paid.
   BattleData::Manage()->gold(BattleData::Manage()->gold() + 40);

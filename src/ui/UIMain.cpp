@@ -4,8 +4,10 @@
 #include <climits>
 #include <cstdint>
 
+#include "actors/CodeFragment.h"
 #include "battle/BattleData.h"
 #include "battle/BattleFlow.h"
+#include "battle/FlyImageManage.h"
 #include "battle/RoleManage.h"
 #include "data/DataManage.h"
 #include "data/LocalizationConfig.h"
@@ -35,6 +37,7 @@
 #include "services/SoundManager.h"
 #include "ui/CpNumItem.h"
 #include "ui/UIBattle.h"
+#include "ui/UINewbieGuide.h"
 #include "ui/WindowManage.h"
 #include "ui/WindowOpeners.h"
 #include "ui/XPButton.h"
@@ -83,7 +86,7 @@ void declareHubPaths() {
 void UIMain::init() {
   UIWindow::init();
   NoStack = true;
-  // The newbie guide comes with the battle windows; the cooling timer has nothing to set up.
+  if (NewbieGuide* guide = NewbieGuide::Manage()) guide->init();
   if (WaitManager* wait = WaitManager::Manage()) wait->init();
 
   goldText = textOf(child(GoldTextPath));
@@ -409,6 +412,11 @@ void UIMain::btn_Receive() {
     user->gold(clampToInt(int64_t{user->gold()} + income));
     user->dailyIncomeGold(0);
     if (SoundManager* sound = SoundManager::Manage()) sound->playEffectById(SoundClip::GetGold);
+    if (FlyImageManage* fly = FlyImageManage::Manage())
+      if (auto* from = dynamic_cast<engine::Component*>(moneyText))
+        fly->dropMove(engine::Sprite::LoadOrPlaceholder(Res::path(Res::ItemIconPath, 3001)), 0.6f,
+                      CodeFragment::getDropNum(income), from->transform()->position(),
+                      GameConfig::DropEndPosition);
     startRunIncomeTiming();
   } else {
     openByName("UIDailyIncome");

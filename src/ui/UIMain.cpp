@@ -38,6 +38,7 @@
 #include "ui/CpNumItem.h"
 #include "ui/UIBattle.h"
 #include "ui/UINewbieGuide.h"
+#include "ui/UISettings.h"
 #include "ui/WindowManage.h"
 #include "ui/WindowOpeners.h"
 #include "ui/XPButton.h"
@@ -469,7 +470,7 @@ void UIMain::btn_GameStart() {
 }
 
 void UIMain::btn_Settings() {
-  openByName("UISettings");
+  if (UISettings* settings = WindowManage::Manage()->getWindow<UISettings>()) settings->show();
   post("001");
 }
 

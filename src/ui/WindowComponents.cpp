@@ -11,6 +11,7 @@
 #include "ui/UIDialogs.h"
 #include "ui/UIGameOver.h"
 #include "ui/UIMain.h"
+#include "ui/UISettings.h"
 #include "ui/UIWindow.h"
 #include "ui/WindowOpeners.h"
 #include "ui/XPToggle.h"
@@ -39,6 +40,8 @@ void registerWindowComponents() {
   declareDialogPaths();
   registerWindow<UIMain>();
   declareHubPaths();
+  registerWindow<UISettings>();
+  declareSettingsPaths();
 
   // The battle HUD carries the stick drawn on screen.
   ComponentRegistry::Register<JoyStick>("JoyStick");

@@ -60,6 +60,7 @@ class HubTest : public ::testing::Test {
     if (!world->runUntil(400, [] { return GameMain::topWindowName() == UIMain::WindowName; }))
       return nullptr;
     hub = WindowManage::Manage()->getWindow<UIMain>();
+    world->runFrames(2);  // the texts take their keys on their first frame
     return hub;
   }
   // Ends the run as a closed window does (the profile is saved).

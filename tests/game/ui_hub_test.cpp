@@ -8,6 +8,7 @@
 #include "data/Records.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "frame/GameEvents.h"
 #include "frame/Utils.h"
@@ -275,6 +276,40 @@ TEST_F(HubTest, GoPlaysTheBattleAndTheHubComesBackWithTheEarnings) {
   endRun();
   ASSERT_NE(startRun(), nullptr);
   EXPECT_EQ(UserData::Manage()->gold(), kept + 3 * kStep);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HubTest, LeavingABattleFromThePauseWindowComesBackToAHubThatAnswersTaps) {
+  ASSERT_NE(startRun(), nullptr);
+  UserData* user = UserData::Manage();
+  tap(hub, UIMain::GoPath);
+  if (GameMain::topWindowName() == "UINewbieGuide") {
+    world->runFrames(130);
+    tap(WindowManage::Manage()->getWindow<UINewbieGuide>(), "window/Button");
+  }
+  world->runFrames(40);
+  engine::Application::get().notifyBack();  // the back key pauses the battle
+  ASSERT_EQ(GameMain::topWindowName(), "UIPause");
+  tap(WindowManage::Manage()->getWindow<UIPause>(), UIPause::MenuPath);
+  world->runUntil(40 * 5, [] { return GameMain::topWindowName() == "UIGameOver"; });
+  if (GameMain::topWindowName() == "UIGameOver") {
+    auto* over = WindowManage::Manage()->getWindow<UIGameOver>();
+    world->runFrames(20);
+    if (shown(over, UIGameOver::OkPath)) tap(over, UIGameOver::OkPath);
+    world->runUntil(40 * 10, [&] { return shown(over, UIGameOver::ContinuePath); });
+    tap(over, UIGameOver::ContinuePath);
+  }
+  ASSERT_TRUE(world->runUntil(40 * 30, [&] { return hub->gameObject()->activeInHierarchy(); }));
+  world->runFrames(10);
+  const int gold = user->gold();
+  user->dailyIncomeGold(5 * kStep);
+  tap(hub, UIMain::ReceivePath);
+  EXPECT_EQ(user->gold(), gold + 5 * kStep);
+  EXPECT_FALSE(GameConfig::IsPauseGame());
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
 }  // namespace

@@ -168,6 +168,54 @@ def ui_main():
                 [top, _level_strip((0, -215))] + side + [bank, _role_list((0, 340)), go])
 
 
+LANGUAGES = ["CN", "TW", "EN", "JP", "DE", "RU", "FR", "KO", "SV", "PT", "ES", "TH"]
+
+
+def _toggle(name, pos):
+    """An on/off switch: a box with a check mark."""
+    return node(name, [rect((96, 96), pos), image("Image/Toggle_Bg", sliced=True),
+                       {"type": "XPToggle", "checkMark": {"ref": "./Check"}}], [
+        node("Check", [rect((80, 80)), image("Image/Check", raycast=False)]),
+    ])
+
+
+def _setting_row(label_key, toggle_name, y):
+    return [text(toggle_name + "Label", label_key, (320, 70), (-90, y), font=38, color=DARK),
+            _toggle(toggle_name, (190, y))]
+
+
+def ui_settings():
+    panel = [
+        text("Title", "UI_Set_Title", (520, 80), (0, 240), font=48, color=DARK),
+        *_setting_row("UI_Set_Music", "Music", 110),
+        *_setting_row("UI_Set_Sound", "Sound", -10),
+        button("Language", "UI_Set_Language", "Image/Btn_Blue", (0, -140), (360, 100)),
+        button("Close", "UI_Set_Close", "Image/Btn_Red", (0, -250), (260, 90)),
+    ]
+    # The language panel: one button per code, named with it, each showing the language in its
+    # own words.
+    buttons = [button(code, "Language_" + code, "Image/Btn_Blue", (0, 0), (250, 84)) for code in LANGUAGES]
+    for b in buttons:
+        b["components"].append({"type": "LayoutElement", "preferredWidth": 250, "preferredHeight": 84})
+    languages = node("language_window", [rect((600, 900)), image("Image/Panel", sliced=True),
+                                         {"type": "UIAnimation"}], [
+        text("Title", "UI_Set_Language", (520, 80), (0, 390), font=46, color=DARK),
+        node("Middle", [rect((540, 640), (0, 20))], [
+            node("Viewport", [rect((540, 640)), {"type": "RectMask2D"}], [
+                node("Content", [rect((540, 640)),
+                                 {"type": "GridLayoutGroup", "cellSize": [250, 84], "spacing": [20, 22],
+                                  "constraint": "FixedColumnCount", "constraintCount": 2,
+                                  "childAlignment": "UpperCenter"}], buttons),
+            ]),
+        ]),
+        button("Close", "UI_Set_Close", "Image/Btn_Red", (0, -380), (260, 90)),
+    ])
+    languages["active"] = False
+    root = window("UISettings", panel, panel_size=(600, 620), extra=[languages])
+    return root
+
+
 WINDOWS = {
     "UIMain": ui_main,
+    "UISettings": ui_settings,
 }

@@ -6,6 +6,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/FieldBinder.h"
 #include "engine/video/VideoPlayer.h"
+#include "ui/ShopWindows.h"
 #include "ui/UIAnimation.h"
 #include "ui/UIBattle.h"
 #include "ui/UIDialogs.h"
@@ -55,4 +56,6 @@ void registerWindowComponents() {
   ComponentRegistry::Register<UIGORewardItem>("UIGORewardItem");
   ComponentRegistry::Register<WinningRoleItem>("WinningRoleItem");
   registerSettleWindows();
+
+  registerShopWindows();
 }

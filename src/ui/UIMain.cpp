@@ -36,9 +36,13 @@
 #include "services/SoundClip.h"
 #include "services/SoundManager.h"
 #include "ui/CpNumItem.h"
+#include "ui/DailyReset.h"
+#include "ui/UIAdActivities.h"
 #include "ui/UIBattle.h"
+#include "ui/UIDailyRewards.h"
 #include "ui/UINewbieGuide.h"
 #include "ui/UISettings.h"
+#include "ui/UIShop.h"
 #include "ui/WindowManage.h"
 #include "ui/WindowOpeners.h"
 #include "ui/XPButton.h"
@@ -254,7 +258,7 @@ void UIMain::show() {
   const bool ads = ADManager::Manage()->IsContainAd();
   if (timeBox) timeBox->SetActive(ads);
   if (supplyBtn) supplyBtn->gameObject()->SetActive(ads);
-  if (timeBox && timeBox->activeSelf()) StartCoroutine(doubleGoldCountDown());
+  if (timeBox && timeBox->activeSelf()) countDown = StartCoroutine(doubleGoldCountDown());
 
   const DMap* map = mapById(mapId);
   if (map && map->isInteresting()) {
@@ -267,10 +271,12 @@ void UIMain::show() {
   }
   if (GameConfig::isHaveTryRole) openByName("UITryRole");
 
-  if (Utils::checkLandAward(user->dailyLandingTime()) || user->passesGamelevels() < 1) return;
-  user->dailyLandingTime(Utils::nowDateTimeText());
+  if (user->passesGamelevels() < 1) return;
+  // Deliberate: only a later date than the last daily check is a new day, so a clock set back
+  // opens no second sign-in (DailyReset also writes the check's date and the daily counters).
+  if (!DailyReset::run()) return;
   GameEvents::RefreshDays.Invoke();
-  if (user->signInDays() <= 6) openByName("UILandingAward");
+  if (user->signInDays() <= 6) showSignIn();
 }
 
 void UIMain::updateMain() {
@@ -408,8 +414,7 @@ void UIMain::btn_Receive() {
   // Nothing to collect, whatever the window would say.
   if (income <= 0) return;
   const int64_t limit = int64_t{dailyIncome()} * 60;
-  if (income < limit || !WindowOpeners::has("UIDailyIncome")) {
-    // Until the daily-income window is part of the game, a full bank is collected as is.
+  if (income < limit) {
     user->gold(clampToInt(int64_t{user->gold()} + income));
     user->dailyIncomeGold(0);
     if (SoundManager* sound = SoundManager::Manage()) sound->playEffectById(SoundClip::GetGold);
@@ -419,8 +424,8 @@ void UIMain::btn_Receive() {
                       CodeFragment::getDropNum(income), from->transform()->position(),
                       GameConfig::DropEndPosition);
     startRunIncomeTiming();
-  } else {
-    openByName("UIDailyIncome");
+  } else if (UIDailyIncome* daily = WindowManage::Manage()->getWindow<UIDailyIncome>()) {
+    daily->show([this] { startRunIncomeTiming(); });
   }
   post("006");
 }
@@ -483,21 +488,33 @@ void UIMain::btn_GameModel() {
 }
 
 void UIMain::btn_Shop() {
-  openByName("UIShop");
+  if (UIShop* shop = WindowManage::Manage()->getWindow<UIShop>())
+    shop->show(0, [this](int actionNum) { updateRoleList(actionNum); });
 }
 
 void UIMain::btn_Supply() {
-  openByName("UIAdActivity");
+  if (UIAdActivity* supply = WindowManage::Manage()->getWindow<UIAdActivity>())
+    supply->show([this] { updateMain(); });
   post("003");
 }
 
 void UIMain::btn_SignIn() {
-  openByName("UILandingAward");
+  showSignIn();
   post("004");
 }
 
+void UIMain::showSignIn() {
+  if (UILandingAward* sign = WindowManage::Manage()->getWindow<UILandingAward>())
+    sign->show([this] { updateMain(); });
+}
+
 void UIMain::btn_TimeBox() {
-  openByName("UITimeBox");
+  if (UITimeBox* box = WindowManage::Manage()->getWindow<UITimeBox>())
+    box->show([this] {
+      // A bonus bought in the box counts down at once.
+      StopCoroutine(countDown);
+      if (gameObject()->activeInHierarchy()) countDown = StartCoroutine(doubleGoldCountDown());
+    });
   post("005");
 }
 

@@ -104,6 +104,7 @@ class UIMain : public UIWindow {
   void makeRoleCards();
   HubRoleCard makeCard(engine::Transform* card, const DCharacter* base);
   void openByName(const std::string& name);
+  void showSignIn();
 
   engine::TextElement* goldText = nullptr;
   engine::TextElement* gemText = nullptr;
@@ -127,6 +128,7 @@ class UIMain : public UIWindow {
   std::map<int, std::vector<HubRoleCard*>> assistRole;
   std::map<int, int> lastStates;
   std::vector<engine::Subscription> subscriptions;
+  engine::Coroutine countDown;
 };
 
 // Adds the hub's child paths to UIWindow::childPaths.

@@ -179,14 +179,8 @@ TEST_F(HubTest, CollectingPaysOnceAndNothingWhenTheBankIsEmpty) {
 
   user->dailyIncomeGold(60 * kStep);  // 60 steps and more: the daily-income window
   tap(hub, UIMain::ReceivePath);
-  if (WindowOpeners::has("UIDailyIncome")) {
-    EXPECT_EQ(GameMain::topWindowName(), "UIDailyIncome");
-    EXPECT_EQ(user->gold(), gold + 30 * kStep);
-  } else {
-    // Without that window a full bank is collected as it is.
-    EXPECT_EQ(user->gold(), gold + 90 * kStep);
-    EXPECT_EQ(user->dailyIncomeGold(), 0);
-  }
+  EXPECT_EQ(GameMain::topWindowName(), "UIDailyIncome");
+  EXPECT_EQ(user->gold(), gold + 30 * kStep);
   EXPECT_EQ(events("MAIN_PAGE_006"), 2);
 }
 
@@ -210,6 +204,12 @@ TEST_F(HubTest, ANewDayResetsTheDailyCountersOnceAWonMapOpensTheSignIn) {
   GameMain::windows().showHub();  // the same day: nothing again
   EXPECT_EQ(days, 1);
   EXPECT_EQ(user->isSignDay(), 1);
+  clock.advance(86400);
+  GameMain::windows().showHub();
+  EXPECT_EQ(days, 2);
+  // A clock set back two days is no new day, nor is coming forward to a day already seen.
+  clock.advance(-2 * 86400);
+  GameMain::windows().showHub();
   clock.advance(86400);
   GameMain::windows().showHub();
   EXPECT_EQ(days, 2);
@@ -268,7 +268,13 @@ TEST_F(HubTest, GoPlaysTheBattleAndTheHubComesBackWithTheEarnings) {
   const int kept = user->gold();
   EXPECT_EQ(textAt(hub, UIMain::GoldTextPath), Utils::GetMoneyToString(kept));
   EXPECT_EQ(musicPlaying(), 2001);
-  // The hub answers the mouse again.
+  // A won map opens the day's sign-in over the hub; closed, the hub answers the mouse again.
+  EXPECT_EQ(GameMain::topWindowName(), "UILandingAward");
+  for (int i = 0; i < 3 && !WindowManage::Manage()->stack().empty(); ++i) {
+    engine::Application::get().notifyBack();
+    world->runFrames(10);
+  }
+  ASSERT_EQ(GameMain::topWindowName(), "UIMain");
   user->dailyIncomeGold(3 * kStep);
   tap(hub, UIMain::ReceivePath);
   EXPECT_EQ(user->gold(), kept + 3 * kStep);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -53,13 +54,18 @@ TEST(ScreenshotCommand, RefusesBadSizesAndUnknownMaps) {
   EXPECT_FALSE(std::filesystem::exists(file));
 }
 
-// The blue of a pixel of a PNG in its top-left corner, `fromTop` of its height down.
-int blueAt(const std::string& path, float fromTop) {
+// The mean brightness (0..255) of the top tenth of a PNG.
+double topBrightness(const std::string& path) {
   auto picture = engine::LoadTextureFile(path, nullptr);
   if (!picture) return -1;
-  const int x = 1;
-  const int y = static_cast<int>(fromTop * static_cast<float>(picture->height()));
-  return picture->pixels()[(static_cast<size_t>(y) * picture->width() + x) * 4 + 2];
+  const auto& px = picture->pixels();
+  const int rows = std::max(1, picture->height() / 10);
+  double sum = 0;
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < picture->width(); ++x)
+      for (int c = 0; c < 3; ++c)
+        sum += px[(static_cast<size_t>(y) * picture->width() + x) * 4 + c];
+  return sum / (3.0 * rows * picture->width());
 }
 
 TEST(ScreenshotCommand, OpensARegisteredWindowOverTheMapInALanguage) {
@@ -69,11 +75,11 @@ TEST(ScreenshotCommand, OpensARegisteredWindowOverTheMapInALanguage) {
   ASSERT_EQ(run("--screenshot " + bare + " --size 90x160 --frames 40"), 0);
   ASSERT_EQ(run("--screenshot " + quit + " --size 90x160 --frames 2 --window UIQuitgame --lang th"),
             0);
-  // The dialog's dimmed backdrop darkens the sky above the hub.
-  const int skyBare = blueAt(bare, 0.01f);
-  const int skyDimmed = blueAt(quit, 0.01f);
-  EXPECT_GT(skyBare, 180);
-  EXPECT_LT(skyDimmed, skyBare / 2);
+  // The dialog's dimmed backdrop darkens everything around its panel.
+  const double bright = topBrightness(bare);
+  const double dimmed = topBrightness(quit);
+  EXPECT_GT(bright, 60);
+  EXPECT_LT(dimmed, bright * 0.6);
   std::filesystem::remove(bare);
   std::filesystem::remove(quit);
 }

@@ -11,6 +11,8 @@
 #include "ui/UIBattle.h"
 #include "ui/UIDialogs.h"
 #include "ui/UIGameOver.h"
+#include "ui/UIInterestingMode.h"
+#include "ui/UILeveList.h"
 #include "ui/UIMain.h"
 #include "ui/UISettings.h"
 #include "ui/UIWindow.h"
@@ -58,4 +60,8 @@ void registerWindowComponents() {
   registerSettleWindows();
 
   registerShopWindows();
+  registerWindow<UIInterestingMode>();
+  registerWindow<UILeveList>();
+  declareInterestingModePaths();
+  declareLeveListPaths();
 }

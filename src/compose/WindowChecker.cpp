@@ -105,22 +105,22 @@ bool isList(const std::set<std::string>& asked, const std::string& path) {
 
 // Every button of the template below `node` that no click reaches: the window binds the
 // buttons at the paths it asks for and the entries of the lists it asks for (the children of a
-// path it asks for with nothing asked below it, or of a "Content" under a path it asks for).
+// path it asks for with nothing asked below it). What lies under a "Content" is a list's
+// entries, bound one by one as the list is filled.
 void forEachLooseButton(const nlohmann::json& node, const std::string& path,
-                        const std::string& grandparent, const std::set<std::string>& asked,
+                        const std::set<std::string>& asked,
                         const std::function<void(const std::string&)>& fn) {
   auto kids = node.find("children");
   if (kids == node.end() || !kids->is_array()) return;
-  const bool contentOfAsked = node.value("name", std::string()) == "Content" &&
-                              !grandparent.empty() && asked.count(grandparent);
+  if (node.value("name", std::string()) == "Content") return;
   for (const auto& k : *kids) {
     if (!k.is_object()) continue;
     const std::string name = k.value("name", std::string());
     const std::string at = path.empty() ? name : path + "/" + name;
     if (ownsItsButtons(k)) continue;
-    const bool bound = asked.count(at) || isList(asked, path) || contentOfAsked;
+    const bool bound = asked.count(at) || isList(asked, path);
     if ((hasComponent(k, "XPButton") || hasComponent(k, "XPToggle")) && !bound) fn(at);
-    forEachLooseButton(k, at, path, asked, fn);
+    forEachLooseButton(k, at, asked, fn);
   }
 }
 
@@ -152,7 +152,7 @@ int WindowChecker::run(const Report& report) {
       if (!hasPath(root, path)) report(rel, path, "child path the window asks for is missing");
     }
     const std::set<std::string> asked(paths.begin(), paths.end());
-    forEachLooseButton(root, "", "", asked, [&](const std::string& at) {
+    forEachLooseButton(root, "", asked, [&](const std::string& at) {
       ++checks;
       report(rel, at, "button the window never binds: a tap on it does nothing");
     });

@@ -35,11 +35,12 @@
 #include "services/NotificationManage.h"
 #include "services/SoundClip.h"
 #include "services/SoundManager.h"
-#include "ui/CpNumItem.h"
 #include "ui/DailyReset.h"
 #include "ui/UIAdActivities.h"
 #include "ui/UIBattle.h"
 #include "ui/UIDailyRewards.h"
+#include "ui/UIInterestingMode.h"
+#include "ui/UILeveList.h"
 #include "ui/UINewbieGuide.h"
 #include "ui/UISettings.h"
 #include "ui/UIShop.h"
@@ -480,11 +481,12 @@ void UIMain::btn_Settings() {
 }
 
 void UIMain::btn_GameLevel() {
-  openByName("UILeveList");
+  if (UILeveList* levels = WindowManage::Manage()->getWindow<UILeveList>()) levels->show(nullptr);
 }
 
 void UIMain::btn_GameModel() {
-  openByName("UIInterestingMode");
+  if (UIInterestingMode* modes = WindowManage::Manage()->getWindow<UIInterestingMode>())
+    modes->show(nullptr);
 }
 
 void UIMain::btn_Shop() {

@@ -15,9 +15,9 @@
 #include "hub_fixture.h"
 #include "services/NotificationManage.h"
 #include "services/SoundManager.h"
-#include "ui/CpNumItem.h"
 #include "ui/UIDialogs.h"
 #include "ui/UIGameOver.h"
+#include "ui/UILeveList.h"
 #include "ui/UINewbieGuide.h"
 #include "ui/WindowOpeners.h"
 

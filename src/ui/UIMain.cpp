@@ -35,6 +35,7 @@
 #include "services/NotificationManage.h"
 #include "services/SoundClip.h"
 #include "services/SoundManager.h"
+#include "ui/CpNumItem.h"
 #include "ui/DailyReset.h"
 #include "ui/UIAdActivities.h"
 #include "ui/UIBattle.h"

@@ -75,7 +75,7 @@ class HubTest : public ::testing::Test {
 
   // A press and release at the centre of a child of `w`, through the event system.
   void tap(engine::Component* w, const std::string& path) {
-    engine::Transform* t = w->transform()->Find(path);
+    engine::Transform* t = path.empty() ? w->transform() : w->transform()->Find(path);
     ASSERT_NE(t, nullptr) << path;
     ASSERT_TRUE(t->gameObject()->activeInHierarchy()) << path;
     engine::UISystem::get().buildFrame();

@@ -17,7 +17,7 @@
 #include "services/SoundManager.h"
 #include "ui/UIDialogs.h"
 #include "ui/UIGameOver.h"
-#include "ui/UILeveList.h"
+#include "ui/CpNumItem.h"
 #include "ui/UINewbieGuide.h"
 #include "ui/WindowOpeners.h"
 
@@ -76,7 +76,13 @@ TEST_F(HubTest, AFreshProfileStartsOnTheHubWithTheGoPointerAndNoSignIn) {
   EXPECT_EQ(notes[0].title, Localization::Manage()->getValue("Push_Title_01"));
   EXPECT_EQ(notes[0].hour, 4);
 
-  // The back key on the hub asks whether to leave.
+  // A marker of the strip opens the level list; the back key closes it, then asks to leave.
+  tap(strip[1], "");
+  world->runFrames(5);
+  EXPECT_EQ(GameMain::topWindowName(), "UILeveList");
+  engine::Application::get().notifyBack();
+  world->runFrames(5);
+  EXPECT_EQ(GameMain::topWindowName(), "UIMain");
   engine::Application::get().notifyBack();
   EXPECT_EQ(WindowManage::Manage()->currentWindow(),
             WindowManage::Manage()->getWindow<UIQuitgame>());

@@ -83,8 +83,8 @@ def _level_strip(pos):
         big = i == 1
         s = 96 if big else 78
         items.append(node("Item%d" % i, [rect((s, s), ((i - 2) * 118, 0)),
-                                         image("Image/Btn_Blue" if big else "Image/Panel_Dark", sliced=True,
-                                               raycast=False)], [
+                                         image("Image/Btn_Blue" if big else "Image/Panel_Dark", sliced=True),
+                                         {"type": "XPButton"}], [
             node("Mark1", [rect((40, 40), (0, s / 2 + 4)), image("Image/LevelD_1", raycast=False)]),
             node("Mark2", [rect((40, 40), (0, s / 2 + 4)), image("Image/LevelD_2", raycast=False)]),
             node("Mark3", [rect((40, 40), (0, s / 2 + 4)), image("Item/item_3001", raycast=False)]),

@@ -1,7 +1,11 @@
 #pragma once
-// Whole runs of the game up to the hub, on one stored profile in memory and a hand-moved clock;
-// taps go through the event system at a child's rectangle.
+// Whole runs of the game up to the hub, one after another on the same stored data (a data
+// folder of the test's own) and a hand-moved clock; taps go through the event system at a
+// child's rectangle.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <memory>
 #include <string>
@@ -13,8 +17,8 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/WallClock.h"
+#include "engine/prefs/DataFolder.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/prefs/PrefsStore.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextElement.h"
@@ -32,19 +36,30 @@ class HubTest : public ::testing::Test {
   static constexpr int64_t kNoon = 1766491200;  // 2025-12-23 12:00:00 UTC
 
   void SetUp() override {
-    engine::PlayerPrefs::UseStore(engine::PrefsStore::open(":memory:"));
+    std::filesystem::remove_all(folder);
     registerGameComponents();
   }
   void TearDown() override {
     endRun();
     GameMain::resetForTests();
     GameConfig::setCloudConfigHost("");
-    engine::PlayerPrefs::Close();
+    engine::ProcessState::reset();
+    std::filesystem::remove_all(folder);
+  }
+  // The process's reset forgets the folder; every run is pointed at it again.
+  void resetKeepingTheFolder() {
+    engine::ProcessState::reset();
+    engine::DataFolder::set(folder.string());
+  }
+  // Forgets everything stored (the next start is a fresh profile's).
+  void eraseStoredData() {
+    resetKeepingTheFolder();
+    std::filesystem::remove_all(folder);
   }
 
   // Starts the game and runs it until the hub is shown; nullptr if it never is.
   UIMain* startRun() {
-    engine::ProcessState::reset();
+    resetKeepingTheFolder();
     ADManager::resetForTests();
     UserData::resetForTests();
     // Nothing listens on port 1: the configuration download fails at once.
@@ -68,7 +83,7 @@ class HubTest : public ::testing::Test {
     if (!world) return;
     engine::Application::get().notifyQuit();
     world.reset();
-    engine::ProcessState::reset();
+    resetKeepingTheFolder();
     ADManager::resetForTests();
     UserData::resetForTests();
   }
@@ -107,6 +122,8 @@ class HubTest : public ::testing::Test {
     return n;
   }
 
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("kr-hub-test-" + std::to_string(::getpid()));
   engine::ManualClock clock{kNoon};
   engine::ScopedClock useClock{clock};
   std::unique_ptr<engine::Engine> world;

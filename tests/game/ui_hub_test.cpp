@@ -15,9 +15,9 @@
 #include "hub_fixture.h"
 #include "services/NotificationManage.h"
 #include "services/SoundManager.h"
+#include "ui/CpNumItem.h"
 #include "ui/UIDialogs.h"
 #include "ui/UIGameOver.h"
-#include "ui/CpNumItem.h"
 #include "ui/UINewbieGuide.h"
 #include "ui/WindowOpeners.h"
 
@@ -149,7 +149,7 @@ TEST_F(HubTest, TimedIncomeFollowsTheClockInTenSecondStepsUpToItsCap) {
       EXPECT_EQ(user->dailyIncomeGold(), 2 * kStep);
     }
     endRun();
-    engine::PlayerPrefs::DeleteAll();
+    eraseStoredData();
   }
 }
 

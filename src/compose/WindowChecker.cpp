@@ -119,7 +119,8 @@ void forEachLooseButton(const nlohmann::json& node, const std::string& path,
     const std::string at = path.empty() ? name : path + "/" + name;
     if (ownsItsButtons(k)) continue;
     const bool bound = asked.count(at) || isList(asked, path);
-    if ((hasComponent(k, "XPButton") || hasComponent(k, "XPToggle")) && !bound) fn(at);
+    // Toggles are also on/off marks (a progress bar's segments); only buttons must be bound.
+    if (hasComponent(k, "XPButton") && !bound) fn(at);
     forEachLooseButton(k, at, asked, fn);
   }
 }

@@ -3,6 +3,7 @@
 #include "data/LocalizationConfig.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/FieldBinder.h"
+#include "ui/RosterWindows.h"
 #include "ui/UIAnimation.h"
 #include "ui/UIDialogs.h"
 #include "ui/UIWindow.h"
@@ -30,4 +31,5 @@ void registerWindowComponents() {
   ComponentRegistry::Register<UIQuitgame>(UIQuitgame::WindowName);
   ComponentRegistry::Register<UIResurrection>(UIResurrection::WindowName);
   declareDialogPaths();
+  registerRosterWindows();
 }

@@ -1,0 +1,105 @@
+#include "ui/UIAwakeRole.h"
+
+#include "data/Records.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/RawImage.h"
+#include "frame/GameEvents.h"
+#include "profile/UserData.h"
+#include "services/Analytics.h"
+#include "services/SoundClip.h"
+#include "services/SoundManager.h"
+#include "ui/RoleDisplayManage.h"
+#include "ui/RoleWidgets.h"
+#include "ui/UIAnimation.h"
+
+using RoleWidgets::setActive;
+
+std::vector<const char*> UIAwakeRole::paths() {
+  return {AnimationPath, AwakeEffectPath, NamePath,    StarEffectPath,
+          StarsPath,     CurStarPath,     PicturePath, TapPath};
+}
+
+void UIAwakeRole::init() {
+  UIWindow::init();
+  animation = child<UIAnimation>(AnimationPath);
+  awakeEffect = child(AwakeEffectPath);
+  starEffect = child(StarEffectPath);
+  nameText = child(NamePath);
+  starRow = child(StarsPath);
+  curStar = child(CurStarPath);
+  tapHint = child(TapPath);
+  button(AnimationPath, "closeWindow", [this] { closeWindow(); });
+  if (engine::Transform* picture = child(PicturePath))
+    if (RoleDisplayManage* display = RoleDisplayManage::Manage())
+      display->showOn(picture->gameObject()->GetComponent<engine::RawImage>());
+}
+
+void UIAwakeRole::show(DCharacter* data) {
+  if (gameObject()->activeSelf()) return;
+  UIWindow::show();
+  if (animation) animation->show();
+  _canClose = false;
+  setActive(awakeEffect, false);
+  setActive(starEffect, false);
+  setActive(tapHint, false);
+  showInfo(data);
+  _awakened = data ? RoleWidgets::stage(data->awakeRole) : nullptr;
+  if (!_awakened) {
+    // Nothing to awaken into: the window can be closed at once and changes nothing.
+    engine::Log::Warning("UIAwakeRole: stage ", data ? data->id : 0, " awakens into nothing");
+    _canClose = true;
+    return;
+  }
+  Analytics::count(
+      EBPType::EachPeopleAwakenGradeNumber,
+      std::string(EBPType::EachPeopleAwakenGradeNumber) + std::to_string(_awakened->roleType),
+      std::to_string(_awakened->id));
+  if (starEffect && starRow) {
+    const int at = _awakened->awakeLv - 1;
+    if (at >= 0 && at < starRow->childCount())
+      starEffect->setLocalPosition(starRow->localPosition() +
+                                   starRow->GetChild(at)->localPosition());
+  }
+  StopAllCoroutines();
+  StartCoroutine(reveal());
+}
+
+void UIAwakeRole::showInfo(DCharacter* data) {
+  if (!data) return;
+  _data = data;
+  if (RoleDisplayManage* display = RoleDisplayManage::Manage()) display->showRoleModel(data, this);
+  RoleWidgets::setKey(nameText, data->name);
+  RoleWidgets::setText(curStar, std::to_string(data->awakeLv));
+  RoleWidgets::setStars(starRow, data->awakeLv);
+}
+
+engine::Routine UIAwakeRole::reveal() {
+  co_await engine::WaitForSecondsRealtime(1.0f);
+  RoleWidgets::playEffect(awakeEffect);
+  showInfo(_awakened);
+  engine::Transform* newStar = nullptr;
+  if (starRow && _awakened->awakeLv - 1 >= 0 && _awakened->awakeLv - 1 < starRow->childCount())
+    newStar = starRow->GetChild(_awakened->awakeLv - 1);
+  setActive(newStar, false);
+  if (SoundManager* sound = SoundManager::Manage()) sound->playEffectById(SoundClip::RoleAwake);
+  co_await engine::WaitForSecondsRealtime(1.0f);
+  setActive(newStar, true);
+  RoleWidgets::playEffect(starEffect);
+  setActive(tapHint, true);
+  _canClose = true;
+}
+
+void UIAwakeRole::closeWindow() {
+  if (!_canClose || !gameObject()->activeSelf()) return;
+  close();
+  if (_awakened) {
+    if (UserData* user = UserData::Manage())
+      // Deliberate: the combat value follows the new stage's stars at once, as it does on
+      // every other change of stage, instead of staying on the old stage's.
+      user->saveRoleIdByType(_awakened->roleType, _awakened->id, true);
+    GameEvents::OnRoleAwake.Invoke(_awakened->roleType);
+  }
+  if (RoleDisplayManage* display = RoleDisplayManage::Manage()) display->closeCamera(this);
+}

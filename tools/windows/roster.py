@@ -1,0 +1,245 @@
+"""The hero windows: the roster entry, the detail window, awakening, trial and unlock.
+
+The hero's model is drawn by the display stage into a picture; a RawImage shows it ("RawImage"
+in each window, filled at run time).
+"""
+from windows.kit import DARK, WHITE, button, image, node, rect, text, window
+
+GOLD = [1, 0.86, 0.3, 1]
+GREEN = [0.55, 1, 0.45, 1]
+SHADE = [0, 0, 0, 0.45]
+
+
+def inactive(n):
+    n["active"] = False
+    return n
+
+
+def plain(name, size, pos=(0, 0), font=32, color=WHITE, align="MiddleCenter"):
+    """A text the code fills with numbers ("Lv12", a price): not a key of the language table."""
+    return node(name, [
+        rect(size, pos),
+        {"type": "Text", "text": "", "fontSize": font, "alignment": align, "color": color,
+         "resizeTextForBestFit": True, "resizeTextMinSize": 14, "resizeTextMaxSize": font,
+         "raycastTarget": False},
+    ])
+
+
+def keyed(name, key, size, pos=(0, 0), font=32, color=WHITE, align="MiddleCenter"):
+    n = text(name, key, size, pos, font=font, color=color)
+    n["components"][1]["alignment"] = align
+    return n
+
+
+def picture(name, size, pos=(0, 0), children=None):
+    """The display stage's picture; it takes the drags that turn the model."""
+    return node(name, [rect(size, pos), {"type": "RawImage"}], children)
+
+
+def sprite(name, path, size, pos=(0, 0), color=None, raycast=False):
+    return node(name, [rect(size, pos), image(path, color=color, raycast=raycast)])
+
+
+def stars(name, size, gap, pos=(0, 0)):
+    """Three stars in a row; the code shows as many as the stage has."""
+    return node(name, [rect((gap * 3, size), pos)],
+                [sprite("Star%d" % i, "Image/Star", (size, size), ((i - 1) * gap, 0)) for i in range(3)])
+
+
+def pop(name, size, pos=(0, 0)):
+    """A burst of light the code plays (hidden until then)."""
+    return inactive(sprite(name, "Image/Star", size, pos, color=[1, 0.95, 0.6, 0.85]))
+
+
+def close_button(name, pos):
+    return node(name, [rect((84, 84), pos), image("Image/Close"), {"type": "XPButton"}])
+
+
+def character_entry(name="UICharacter"):
+    """One hero of the hub's list: a card with its portrait, level, power and level-up."""
+    return node(name, [rect((660, 180)), image("Image/Panel", sliced=True), {"type": "XPButton",
+                                                                            "scaleShrink": 0.97},
+                       {"type": "UICharacter"}], [
+        sprite("RoleIcon", "Item/item_1001", (140, 140), (-250, 0)),
+        node("Mask", [rect((140, 140), (-250, 0)), image("Image/White", color=SHADE, raycast=False)]),
+        node("Unlock", [rect((660, 180))], [
+            node("Bg", [rect((660, 180))], [
+                keyed("Name", "Role_Name_1001", (300, 52), (-50, 48), font=34, color=DARK,
+                      align="MiddleLeft"),
+                plain("Level", (130, 44), (-135, -8), font=30, color=DARK, align="MiddleLeft"),
+                keyed("PowLabel", "UI_RoleInfo_Power", (120, 30), (30, 14), font=22, color=DARK),
+                plain("CurPow", (140, 40), (30, -18), font=30, color=[0.75, 0.25, 0.1, 1]),
+                node("AwLevel", [rect((120, 36), (-250, -62))], [stars("FullStar", 32, 36)]),
+            ]),
+            node("UpLBtn", [rect((190, 120), (225, 0)), image("Image/Btn_Green", sliced=True),
+                            {"type": "XPButton"}], [
+                node("CanUp", [rect((190, 120))], [
+                    keyed("Label", "UI_RoleInfo_Upgrade", (170, 40), (0, 26), font=28),
+                    sprite("Coin", "Item/item_3001", (36, 36), (-55, -22)),
+                    plain("Text", (120, 40), (15, -22), font=30, color=WHITE),
+                ]),
+                keyed("MaxLv", "UI_RoleInfo_MaxLevel", (170, 90), font=28),
+            ]),
+            inactive(sprite("uplvtip", "Image/RedDot", (34, 34), (310, 52))),
+        ]),
+        node("Lock", [rect((660, 180))], [
+            node("Bg", [rect((660, 180))], [
+                keyed("Name", "Role_Name_1001", (320, 52), (-40, 40), font=34, color=DARK,
+                      align="MiddleLeft"),
+            ]),
+            node("Down", [rect((660, 180))], [
+                keyed("Level", "UI_RoleInfo_Inactivated", (400, 50), (20, -30), font=26,
+                      color=[0.55, 0.2, 0.1, 1], align="MiddleLeft"),
+            ]),
+            sprite("LockMark", "Image/Lock", (80, 80), (260, 0)),
+        ]),
+        node("AdUpView", [rect((230, 60), (-55, -58))], [
+            node("AdUpBtn", [rect((230, 60)), image("Image/Btn_Yellow", sliced=True),
+                             {"type": "XPButton"}],
+                 [keyed("Text", "UI_RoleInfo_AdUpgrade", (210, 44), font=24, color=DARK)]),
+        ]),
+        pop("promote", (190, 190), (-250, 0)),
+        inactive(sprite("awaketip", "Image/Arrow_Up", (50, 50), (-192, 58))),
+    ])
+
+
+def ui_character():
+    """The roster entry alone, for the hub's list to copy (and the checks and tests)."""
+    return character_entry()
+
+
+def ui_role():
+    return window("UIRole", [
+        node("Title", [rect((620, 80), (0, 490))], [
+            keyed("Name", "Role_Name_1001", (400, 70), (-70, 0), font=46, color=DARK),
+            node("LevelBox", [rect((170, 64), (220, 0)), image("Image/Panel_Dark", sliced=True,
+                                                              raycast=False)], [
+                keyed("Label", "UI_RoleInfo_Level", (80, 40), (-40, 0), font=22),
+            ]),
+            plain("Level", (80, 50), (262, 0), font=32, color=GOLD),
+        ]),
+        close_button("Close", (300, 520)),
+        node("Info", [rect((620, 760), (0, 60))], [
+            picture("RawImage", (520, 520), (0, 110), [
+                inactive(node("Lock", [rect((520, 520)), image("Image/White", color=SHADE,
+                                                               raycast=False)],
+                              [sprite("Mark", "Image/Lock", (130, 130), (0, 40))])),
+            ]),
+            node("AwRoleName", [rect((420, 56), (0, 340)), image("Image/Panel_Dark", sliced=True,
+                                                                raycast=False)], [
+                keyed("Text", "Role_Name_1101", (400, 46), font=30, color=GOLD),
+            ]),
+            inactive(node("NoOpenTip", [rect((460, 60), (0, 70)), image("Image/Panel_Dark",
+                                                                         sliced=True,
+                                                                         raycast=False)], [
+                keyed("Text", "UI_RoleInfo_AwakeLevel", (440, 50), font=26),
+            ])),
+            node("StarClass", [rect((220, 64), (0, -110))], [stars("FullStar", 56, 66)]),
+            keyed("Des", "Role_Des_1001", (580, 84), (0, -200), font=26, color=DARK),
+            node("Combat", [rect((580, 54), (0, -280)), image("Image/Panel_Dark", sliced=True,
+                                                             raycast=False)], [
+                keyed("Label", "UI_RoleInfo_Power", (260, 44), (-140, 0), font=28),
+                plain("num", (260, 44), (120, 0), font=32, color=GOLD),
+            ]),
+        ]),
+        node("NextInfo", [rect((580, 54), (0, -285))], [
+            node("UpL", [rect((580, 54))], [
+                keyed("Text", "UI_RoleInfo_UpLevel", (420, 50), (-70, 0), font=26, color=DARK,
+                      align="MiddleLeft"),
+                plain("Num", (140, 50), (215, 0), font=32, color=[0.2, 0.6, 0.1, 1]),
+            ]),
+        ]),
+        node("BtnView", [rect((620, 140), (0, -420))], [
+            node("CtrView", [rect((620, 100), (0, 590))], [
+                node("Left", [rect((72, 72), (-292, 0)), image("Image/Arrow_Left"),
+                              {"type": "XPButton"}]),
+                node("Right", [rect((72, 72), (292, 0)), image("Image/Arrow_Right"),
+                               {"type": "XPButton"}]),
+            ]),
+            node("UpButton", [rect((380, 120)), image("Image/Btn_Green", sliced=True),
+                              {"type": "XPButton"}], [
+                keyed("Text", "UI_RoleInfo_Upgrade", (340, 44), (0, 24), font=34),
+                sprite("Coin", "Item/item_3001", (40, 40), (-60, -24)),
+                plain("Num", (160, 44), (30, -24), font=32),
+                pop("jinbi", (200, 200)),
+            ]),
+            inactive(keyed("MaxLevel", "UI_RoleInfo_MaxLevel", (380, 100), font=40, color=DARK)),
+        ]),
+        pop("upEffects", (420, 420), (0, 170)),
+    ], panel_size=(660, 1120), animated=False)
+
+
+def ui_awake_role():
+    tree = window("UIAwakeRole", [
+        node("Content", [rect((620, 920))], [
+            keyed("Head", "UI_Awake_Title", (520, 70), (0, 400), font=50, color=DARK),
+            node("Title", [rect((560, 70), (0, 320))], [
+                keyed("Name", "Role_Name_1101", (400, 60), (-40, 0), font=38, color=DARK),
+                sprite("StarIcon", "Image/Star", (48, 48), (190, 0)),
+                plain("CurStar", (60, 50), (240, 0), font=36, color=[0.75, 0.25, 0.1, 1]),
+            ]),
+            picture("RawImage", (480, 480), (0, 40)),
+            pop("awakeeff", (520, 520), (0, 40)),
+            node("ShowStar", [rect((260, 80), (0, -260))], [
+                stars("FullStar", 70, 84),
+                pop("stareff", (150, 150)),
+            ]),
+            inactive(keyed("Tap", "UI_Awake_Tap", (520, 50), (0, -370), font=28, color=DARK)),
+        ]),
+    ], panel_size=(620, 920))
+    # A tap anywhere on the panel closes it once the reveal is over; the panel's own scale
+    # belongs to its animation, so the button does not shrink it.
+    tree["children"][0]["components"].append({"type": "XPButton", "scaleShrink": 0})
+    return tree
+
+
+def ui_try_role():
+    return window("UITryRole", [
+        node("Content", [rect((620, 1000))], [
+            keyed("Title", "UI_TryRole_Title", (460, 70), (0, 430), font=46, color=DARK),
+            close_button("Close", (280, 460)),
+            node("Wall", [rect((620, 900), (0, -20))], [
+                node("Level", [rect((560, 120), (0, 330))], [
+                    node("Picture", [rect((560, 120))], [
+                        keyed("Name", "Role_Name_1003", (360, 56), (-90, 0), font=38, color=DARK),
+                        node("PowBox", [rect((180, 80), (180, 0)), image("Image/Panel_Dark",
+                                                                        sliced=True,
+                                                                        raycast=False)], [
+                            keyed("Label", "UI_RoleInfo_Power", (160, 28), (0, 18), font=20),
+                        ]),
+                        plain("ComBatNum", (160, 40), (180, -14), font=30, color=GOLD),
+                    ]),
+                ]),
+                picture("RawImage", (460, 460), (0, 50)),
+                node("Info", [rect((460, 60), (0, -215))], [
+                    plain("Lvl", (140, 50), (-150, 0), font=34, color=DARK),
+                    node("AwLevel", [rect((200, 56), (90, 0))], [stars("FullStar", 48, 56)]),
+                ]),
+                keyed("Des", "UI_TryRole_Des", (560, 100), (0, -300), font=26, color=DARK),
+                node("tryBtn", [rect((360, 110), (0, -410)), image("Image/Btn_Green", sliced=True),
+                                {"type": "XPButton"}], [
+                    keyed("Text", "UI_TryRole_Btn", (320, 80), font=36),
+                ]),
+            ]),
+        ]),
+    ], panel_size=(620, 1000))
+
+
+def ui_unlock_role():
+    return window("UIUnlockRole", [
+        keyed("Title", "UI_Unlock_Title", (500, 70), (0, 370), font=50, color=DARK),
+        picture("RawImage", (440, 440), (0, 80)),
+        node("TipView", [rect((540, 90), (0, -220))], [
+            keyed("UnlockTip", "UI_GameOver_UnlockRole", (540, 90), font=34, color=DARK),
+        ]),
+        button("CloseBtn", "UI_Unlock_Btn", "Image/Btn_Green", (0, -340), (320, 100)),
+    ], panel_size=(600, 860))
+
+
+WINDOWS = {
+    "UICharacter": ui_character,
+    "UIRole": ui_role,
+    "UIAwakeRole": ui_awake_role,
+    "UITryRole": ui_try_role,
+    "UIUnlockRole": ui_unlock_role,
+}

@@ -128,7 +128,7 @@ void Enemy::takeDamage(int64_t value) {
 void Enemy::payDeath() {
   BattleData* battle = BattleData::Manage();
   if (!battle || !enemyData) return;
-  battle->score(battle->score() + enemyData->sore);
+  battle->addScore(enemyData->sore);
   const int dropId = enemyData->getRandomDrop();
   DataManage* data = DataManage::Manage();
   if (dropId > 0 && data) {
@@ -140,10 +140,10 @@ void Enemy::payDeath() {
         if (!item) continue;
         // The flying icons (FlyImageManage.dropMove) come with the battle HUD.
         if (item->type == ItemType::Gem) {
-          battle->gem(battle->gem() + count);
+          battle->addGem(count);
           battle->addDrop(itemId, count);
         } else if (item->type == ItemType::Gold) {
-          battle->gold(battle->gold() + count);
+          battle->addGold(count);
         }
       }
     }

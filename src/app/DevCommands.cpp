@@ -56,10 +56,7 @@ int eraseAll() {
 int addGold(int64_t amount) {
   ToolWorld world;
   UserData* ud = UserData::Manage();
-  const int64_t total = static_cast<int64_t>(ud->gold()) + amount;
-  const int64_t clamped =
-      std::min<int64_t>(std::max<int64_t>(total, 0), std::numeric_limits<int>::max());
-  ud->gold(static_cast<int>(clamped));
+  ud->addGold(amount);
   if (!ud->save()) {
     std::fprintf(stderr, "kettlerun: the profile could not be saved\n");
     return 1;

@@ -21,8 +21,7 @@ engine::overlay::DevPanel makeDevPanel() {
   });
   panel.buttons.emplace_back("Add 1000 gold", [] {
     if (UserData* ud = UserData::Manage()) {
-      const long long sum = static_cast<long long>(ud->gold()) + 1000;
-      ud->gold(static_cast<int>(std::min<long long>(sum, std::numeric_limits<int>::max())));
+      ud->addGold(1000);
     }
   });
   panel.buttons.emplace_back("Add a level-90 reinforcement hero", [] {

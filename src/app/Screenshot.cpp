@@ -1,5 +1,7 @@
 #include "app/Screenshot.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -7,12 +9,18 @@
 #include "app/Showcase.h"
 #include "compose/GameComponents.h"
 #include "compose/GameMain.h"
+#include "compose/Loading.h"
 #include "compose/PlatformServices.h"
+#include "data/Localization.h"
 #include "engine/backend/egl/OffscreenView.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefsStore.h"
 #include "engine/render/RenderSystem.h"
+#include "profile/UserData.h"
+#include "ui/WindowOpeners.h"
 
 namespace app {
 
@@ -27,30 +35,74 @@ bool parseSize(const std::string& text, int& width, int& height) {
   return true;
 }
 
+namespace {
+
+bool knownLanguage(const std::string& code) {
+  const auto& all = LanguageType::all();
+  return std::find(all.begin(), all.end(), code) != all.end();
+}
+
+std::string upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The start-up has shown the player's map: its scene and templates are loaded.
+bool mapShown() {
+  const Loading* screen = Loading::load.get();
+  return screen && screen->loaedMap && screen->loaedRoleAndEnemy;
+}
+
+}  // namespace
+
 int runScreenshot(const ScreenshotOptions& options) {
-  if (!options.window.empty()) {
-    // The game's windows are not part of this build yet: say so rather than take a picture
-    // without the window asked for.
-    std::fprintf(stderr, "kettlerun: --window %s: this build has no game windows to open yet\n",
-                 options.window.c_str());
+  registerGameComponents();
+  if (!options.window.empty() && !WindowOpeners::has(options.window)) {
+    std::string known;
+    for (const std::string& name : WindowOpeners::names()) known += " " + name;
+    std::fprintf(stderr, "kettlerun: --window %s: no such window (windows:%s)\n",
+                 options.window.c_str(), known.c_str());
     return 2;
   }
-  registerGameComponents();
+  const std::string language = upper(options.language);
+  if (!language.empty() && !knownLanguage(language)) {
+    std::fprintf(stderr, "kettlerun: --lang %s: not one of the twelve language codes\n",
+                 options.language.c_str());
+    return 2;
+  }
   std::string why;
   auto view = engine::egl::OffscreenView::create(options.width, options.height, &why);
   if (!view) {
     std::fprintf(stderr, "kettlerun: no offscreen GL for the screenshot: %s\n", why.c_str());
     return 1;
   }
+  // A fresh profile unless a data folder was named, so the same options give the same picture
+  // and a picture never writes to the player's profile.
+  if (!options.dataDirGiven) engine::PlayerPrefs::UseStore(engine::PrefsStore::open(":memory:"));
+  if (!language.empty()) engine::PlayerPrefs::SetString(Localization::SetLanguageKey, language);
   engine::Engine world;
   engine::Random::global().reseed(options.seed);
   view->attach(engine::RenderSystem::get());
-  if (options.mapGiven || !options.showcase.empty()) {
+  const bool bareScene = options.window.empty() && (options.mapGiven || !options.showcase.empty());
+  if (bareScene) {
     if (!loadMapScene(options.mapId)) return 1;
     if (!options.showcase.empty() && !placeShowcase(options.showcase, options.mapId)) return 1;
   } else {
     PlatformServices::install(true);
+    if (options.mapGiven) UserData::Manage()->mapId(options.mapId);
     GameMain::createStartScene();
+  }
+  if (!options.window.empty()) {
+    // The window goes over the map as the start-up leaves it, then gets the frames asked for
+    // (its opening animation among them).
+    if (!world.runUntil(2000, mapShown)) {
+      std::fprintf(stderr, "kettlerun: the map did not load for the screenshot\n");
+      return 1;
+    }
+    if (!WindowOpeners::open(options.window)) {
+      std::fprintf(stderr, "kettlerun: --window %s could not be opened\n", options.window.c_str());
+      return 1;
+    }
   }
   world.runFrames(options.frames < 1 ? 1 : options.frames);
   const auto image = view->read();

@@ -5,12 +5,14 @@
 
 #include "app/Autoplay.h"
 #include "app/AutoplaySweep.h"
+#include "app/ClockOffset.h"
 #include "app/DevCommands.h"
 #include "app/GameApp.h"
 #include "app/GuideClips.h"
 #include "app/Screenshot.h"
 #include "compose/DataChecker.h"
 #include "engine/backend/sdl/SdlWindow.h"
+#include "engine/platform/Settings.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "profile/UserData.h"
@@ -79,7 +81,15 @@ int main(int argc, char** argv) {
   cli.add_option(
       "--map", options.mapId,
       "Map to show (default 1) or, with --autoplay, to play (default: the profile's map)");
-  cli.add_option("--window", shot.window, "Window to open before the screenshot");
+  cli.add_option("--window", shot.window,
+                 "Screenshot: the window to open over the map, by class name (UIMain, ...)");
+  cli.add_option("--lang", shot.language,
+                 "Screenshot: the interface language (CN, TW, EN, JP, DE, RU, FR, KO, SV, PT, ES, "
+                 "TH)");
+  std::string clockOffset;
+  cli.add_option("--clock-offset", clockOffset,
+                 "Testing aid: seconds added to the wall clock (setting clock.offset, "
+                 "KETTLERUN_CLOCK_OFFSET)");
   cli.add_option("--showcase", shot.showcase,
                  "Screenshot: stand units on the map (battle: a squad and a crowd; heroes: "
                  "every hero stage; props: reward boxes, the vehicle, the traps)");
@@ -92,6 +102,12 @@ int main(int argc, char** argv) {
   cli.add_option("--assets", assetsDir,
                  "Folder of the packaged resources for --check-data (default: the game's)");
   CLI11_PARSE(cli, argc, argv);
+
+  if (cli.count("--clock-offset")) engine::Settings::set("clock.offset", clockOffset);
+  if (std::string problem; !app::installClockOffset(&problem)) {
+    std::fprintf(stderr, "kettlerun: %s\n", problem.c_str());
+    return 2;
+  }
 
   if (checkData) {
     DataChecker checker(assetsDir.empty() ? DataChecker::defaultAssetsRoot() : assetsDir);
@@ -130,6 +146,7 @@ int main(int argc, char** argv) {
     shot.seed = options.seed;
     shot.mapId = options.mapId;
     shot.mapGiven = options.mapGiven;
+    shot.dataDirGiven = !options.dataDir.empty();
     return app::runScreenshot(shot);
   }
   const bool devCommand = *dump || *erase || *addGold;

@@ -13,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/timer/Timer.h"
+#include "frame/Currency.h"
 #include "frame/GameConfig.h"
 #include "frame/GameEvents.h"
 #include "profile/UserData.h"
@@ -174,7 +175,9 @@ void BattleData::addDrop(int id, int num) {
 
 void BattleData::addKillInfo(int killId) {
   MapManage* maps = MapManage::Manage();
-  if (currentMapType() == MapType::Kill && maps) {
+  // Deliberate: the goal is judged only during a battle; the hub's backdrop fight kills too,
+  // and its kills must not end a battle that has not started.
+  if (currentMapType() == MapType::Kill && maps && GameConfig::IsBattle()) {
     for (const engine::Vector2& pair : maps->killInfo) {
       if (static_cast<int>(pair.x) != killId) continue;
       killInfo[static_cast<float>(killId)] += 1;
@@ -233,6 +236,20 @@ void BattleData::gold(int value) {
 void BattleData::gem(int value) {
   _gem = value;
   OnGemChange.Invoke(value);
+}
+
+// Deliberate: drops and scores add up without wrapping; a mutated table with huge counts
+// leaves the most an int holds.
+void BattleData::addGold(int64_t amount) {
+  gold(Currency::add(_gold, amount));
+}
+
+void BattleData::addGem(int64_t amount) {
+  gem(Currency::add(_gem, amount));
+}
+
+void BattleData::addScore(int64_t amount) {
+  score(Currency::add(_score, amount));
 }
 
 void BattleData::score(int value) {

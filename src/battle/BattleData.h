@@ -35,6 +35,10 @@ class BattleData : public BaseManage<BattleData> {
   void gold(int value);
   int gem() const { return _gem; }
   void gem(int value);
+  // The battle's takings plus a drop, held at the limit of int instead of wrapping.
+  void addGold(int64_t amount);
+  void addGem(int64_t amount);
+  void addScore(int64_t amount);
   int score() const { return _score; }
   void score(int value);
   int hostagesRescued() const { return _hostagesRescued; }

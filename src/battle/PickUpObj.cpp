@@ -56,10 +56,10 @@ void PickUpObj::getAward(DPackage* dPk) {
     const DItem* item = data->getData<DItem>(itemId);
     if (!item) continue;  // logged by the lookup
     if (item->type == ItemType::Gem) {
-      battle->gem(battle->gem() + count);
+      battle->addGem(count);
       battle->addDrop(itemId, count);
     } else if (item->type == ItemType::Gold) {
-      battle->gold(battle->gold() + count);
+      battle->addGold(count);
     }
     // One icon per row flies to the gold counter (FlyImageManage.dropMove) once the battle HUD
     // brings the flying icons.

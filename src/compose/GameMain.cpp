@@ -16,6 +16,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "frame/DownloadJson.h"
 #include "frame/GameConfig.h"
 #include "frame/GameEvents.h"
@@ -44,7 +45,12 @@ GameMain* GameMain::createStartScene() {
   engine::GameObject* root = engine::GameObject::Create("GameMain");
   engine::GameObject* canvas = engine::GameObject::Create("MainCanvas", root->transform());
   canvas->AddComponent<engine::Canvas>();
-  engine::GameObject::Create("Windows", canvas->transform());
+  // The window parent covers the whole canvas, so stretched window templates do too.
+  engine::GameObject* windows = engine::GameObject::Create("Windows", canvas->transform());
+  engine::RectTransform* area = engine::RectTransform::Of(windows);
+  area->setAnchorMin({0, 0});
+  area->setAnchorMax({1, 1});
+  area->setSizeDelta({0, 0});
   engine::GameObject* loading = engine::GameObject::Create("Loading", canvas->transform());
   loading->AddComponent<Loading>();
   loading->SetActive(false);

@@ -4,7 +4,6 @@
 #include <climits>
 #include <cmath>
 
-
 namespace ProfileRepair {
 
 namespace {
@@ -49,7 +48,6 @@ void clampFields(UDData& d, std::vector<std::string>& notes) {
   static const Rule rules[] = {
       {"gold", &UDData::gold, 0, kMax},
       {"gem", &UDData::gem, 0, kMax},
-      {"getGoldTotal", &UDData::getGoldTotal, 0, kMax},
       {"dailyIncomeGold", &UDData::dailyIncomeGold, 0, kMax},
       {"level", &UDData::level, 1, kMax},
       {"experience", &UDData::experience, 0, kMax},
@@ -73,6 +71,11 @@ void clampFields(UDData& d, std::vector<std::string>& notes) {
       {"characterDeaths", &UDData::characterDeaths, 0, kMax},
   };
   for (const Rule& rule : rules) clampInt(rule.field, d.*rule.member, rule.low, rule.high, notes);
+  if (d.getGoldTotal < 0) {
+    notes.push_back("getGoldTotal: " + std::to_string(d.getGoldTotal) +
+                    " is out of range; set to 0");
+    d.getGoldTotal = 0;
+  }
   if (!std::isfinite(d.onlineTime) || d.onlineTime < 0) {
     notes.push_back("onlineTime: " + std::to_string(d.onlineTime) + " is out of range; set to 0");
     d.onlineTime = 0;

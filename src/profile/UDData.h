@@ -22,7 +22,7 @@ struct UDData {
   std::string name;
   int gold = 0;
   int gem = 0;
-  int getGoldTotal = 0;
+  int64_t getGoldTotal = 0;  // can pass 2^31 over a long career; older profiles hold an int
   int dailyIncomeGold = 0;
   int level = 1;
   int experience = 0;

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "frame/Currency.h"
 #include "frame/GameConfig.h"
 #include "frame/GameEvents.h"
 #include "frame/TextFormat.h"
@@ -118,8 +119,7 @@ void UserData::init() {
         stored.repairs.push_back("valueList: no starting role; role 1001 unlocked");
         unlockRoleByType(1001, 1001);
       }
-      for (const std::string& line : stored.repairs)
-        engine::Log::Warning("stored profile: ", line);
+      for (const std::string& line : stored.repairs) engine::Log::Warning("stored profile: ", line);
       if (!stored.repairs.empty()) keepBackup(stored.stored);
       break;
   }
@@ -132,8 +132,8 @@ void UserData::init() {
 // the same value is kept once however often it is met, and the record the game goes on with is
 // saved at once over it, so the next start does not meet it again.
 void UserData::keepBackup(const std::string& storedText) {
-  const std::string base = std::string(StorageKey) + ".unreadable." +
-                           AesCipher::sha256Hex(storedText).substr(0, 16);
+  const std::string base =
+      std::string(StorageKey) + ".unreadable." + AesCipher::sha256Hex(storedText).substr(0, 16);
   std::string backupKey = base;
   for (int n = 2; engine::PlayerPrefs::HasKey(backupKey) &&
                   engine::PlayerPrefs::GetString(backupKey) != storedText;
@@ -207,12 +207,26 @@ void UserData::gold(int value) {
   const int old = _udData.gold;
   _udData.gold = value <= 0 ? 0 : value;
   OnGoldChange.Invoke(_udData.gold);
-  if (_udData.gold > old) _udData.getGoldTotal += _udData.gold - old;
+  // Deliberate: the lifetime total is 64-bit and held at its limit, so it never wraps
+  // negative (a negative total made the next start set the profile aside).
+  if (_udData.gold > old)
+    _udData.getGoldTotal =
+        Currency::add64(_udData.getGoldTotal, static_cast<int64_t>(_udData.gold) - old);
 }
 
 void UserData::gem(int value) {
   _udData.gem = value <= 0 ? 0 : value;
   OnGemChange.Invoke(_udData.gem);
+}
+
+// Deliberate: the sum is held at the limits of int instead of wrapping, so a large payout
+// leaves the most gold there can be rather than none.
+void UserData::addGold(int64_t amount) {
+  gold(Currency::add(_udData.gold, amount));
+}
+
+void UserData::addGem(int64_t amount) {
+  gem(Currency::add(_udData.gem, amount));
 }
 
 void UserData::onlineTime(float value) {
@@ -274,8 +288,9 @@ UDKeyValue& UserData::getData(const std::string& key) {
 void UserData::changeDate(const std::string& key, int value, int64_t longvalue, bool add) {
   if (UDKeyValue* entry = find(key)) {
     if (add) {
-      entry->value += value;
-      entry->longValue += longvalue;
+      // Deliberate: counters (kills, skill cards, levels) stop at their limit, not wrap.
+      entry->value = Currency::add(entry->value, value);
+      entry->longValue = Currency::add64(entry->longValue, longvalue);
     } else {
       entry->value = value;
       entry->longValue = longvalue;

@@ -56,9 +56,13 @@ class UserData {
   void exp(int value);
   int gold() const { return _udData.gold; }
   void gold(int value);
-  int getGoldTotal() const { return _udData.getGoldTotal; }
+  int64_t getGoldTotal() const { return _udData.getGoldTotal; }
   int gem() const { return _udData.gem; }
   void gem(int value);
+  // Gold or gems plus a change (negative to spend), held within 0 and the most an int holds.
+  // Every payout and price goes through these rather than through gold(gold() + n).
+  void addGold(int64_t amount);
+  void addGem(int64_t amount);
   int userLoginTime() const { return _udData.userLoginTime; }
   void userLoginTime(int value) { _udData.userLoginTime = value; }
   float onlineTime() const { return _udData.onlineTime; }

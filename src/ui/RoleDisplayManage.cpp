@@ -82,7 +82,7 @@ engine::GameObject* RoleDisplayManage::buildStage() {
 
   // Child 0: the camera, a little above the stand, looking slightly down at the model.
   engine::GameObject* eye = engine::GameObject::Create("Camera", stage->transform());
-  eye->transform()->setLocalPosition({0.0f, 1.45f, -4.6f});
+  eye->transform()->setLocalPosition({0.0f, 1.5f, -4.9f});
   eye->transform()->setLocalEulerAngles({9.0f, 0.0f, 0.0f});
   auto* camera = eye->AddComponent<engine::Camera>();
   camera->fieldOfView = 30.0f;
@@ -109,7 +109,7 @@ engine::GameObject* RoleDisplayManage::buildStage() {
   // Child 3: the round stand the model casts its shadow on.
   engine::GameObject* stand = engine::GameObject::Create("Stand", stage->transform());
   stand->transform()->setLocalPosition({0.0f, -0.06f, 0.0f});
-  stand->transform()->setLocalScale({2.6f, 0.03f, 2.6f});
+  stand->transform()->setLocalScale({1.9f, 0.03f, 1.9f});
   auto* renderer = stand->AddComponent<engine::MeshRenderer>(
       engine::Mesh::Primitive(engine::MeshKind::Cylinder));
   auto material = std::make_shared<engine::Material>(nullptr, "RoleInfoStand");
@@ -129,10 +129,14 @@ engine::GameObject* RoleDisplayManage::loadModel(int model, engine::GameObject* 
   }
   engine::Transform* holder =
       stage->transform()->childCount() > 1 ? stage->transform()->GetChild(1) : stage->transform();
+  // Made under an inactive holder, so nothing of the unit starts before it is made inert.
+  const bool holderOn = holder->gameObject()->activeSelf();
+  holder->gameObject()->SetActive(false);
   engine::GameObject* unit = engine::Instantiate(tmpl, holder);
+  if (unit) makeInert(unit);
+  holder->gameObject()->SetActive(holderOn);
   if (!unit) return nullptr;
   unit->setName(name);
-  makeInert(unit);
   unit->transform()->setLocalPosition({0.0f, 0.0f, 0.0f});
   unit->transform()->setLocalRotation(engine::quatFromEuler({0.0f, 0.0f, 0.0f}));
   setLayerRecursively(unit, stageLayer());

@@ -59,6 +59,7 @@ void playEffect(engine::Transform* t, bool visible) {
 
 }  // namespace RoleWidgets
 
+#include "battle/RoleManage.h"
 #include "frame/GameConfig.h"
 #include "frame/GameEvents.h"
 #include "profile/UserData.h"
@@ -98,8 +99,14 @@ Result raise(DCharacter* stage, int upCost, bool paidByAd,
                    std::string(EBPType::EachPeopleGradeNumber) + std::to_string(stage->id),
                    std::to_string(level + 1));
   if (effects) effects(result);
+  refreshSquad(stage->roleType);
   GameEvents::OnRoleLevelChange.Invoke(stage->id);
   return result;
+}
+
+void refreshSquad(int roleType) {
+  if (!GameConfig::IsInHall() || GameConfig::IsBattle()) return;
+  if (RoleManage* squad = RoleManage::Manage()) squad->refreshRoleType(roleType);
 }
 
 void lackOfGold(int shortfall) {

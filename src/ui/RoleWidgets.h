@@ -56,6 +56,9 @@ struct Result {
 // level, reports it, plays the owner's `effects` and then tells everyone (OnRoleLevelChange).
 Result raise(DCharacter* stage, int upCost, bool paidByAd,
              const std::function<void(const Result&)>& effects);
+// The squad waiting behind the hub takes the role type's new level or stage, so the next
+// battle is fought with what the player just paid for.
+void refreshSquad(int roleType);
 // Not enough gold: the exchange window, asked for the shortfall.
 void lackOfGold(int shortfall);
 

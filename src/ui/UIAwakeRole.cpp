@@ -99,6 +99,7 @@ void UIAwakeRole::closeWindow() {
       // Deliberate: the combat value follows the new stage's stars at once, as it does on
       // every other change of stage, instead of staying on the old stage's.
       user->saveRoleIdByType(_awakened->roleType, _awakened->id, true);
+    RoleLevelUp::refreshSquad(_awakened->roleType);
     GameEvents::OnRoleAwake.Invoke(_awakened->roleType);
   }
   if (RoleDisplayManage* display = RoleDisplayManage::Manage()) display->closeCamera(this);

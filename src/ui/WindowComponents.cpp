@@ -1,12 +1,15 @@
 #include "ui/WindowComponents.h"
 
+#include "battle/JoyStick.h"
 #include "data/LocalizationConfig.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/FieldBinder.h"
 #include "ui/RosterWindows.h"
 #include "ui/UIAnimation.h"
+#include "ui/UIBattle.h"
 #include "ui/UIDialogs.h"
 #include "ui/UIWindow.h"
+#include "ui/WindowOpeners.h"
 #include "ui/XPToggle.h"
 #include "ui/XPWidgets.h"
 
@@ -27,9 +30,14 @@ void registerWindowComponents() {
   ComponentRegistry::Register<XPProgres>("XPProgres");
   ComponentRegistry::Register<XPPointer>("XPPointer");
 
-  ComponentRegistry::Register<UIPause>(UIPause::WindowName);
-  ComponentRegistry::Register<UIQuitgame>(UIQuitgame::WindowName);
-  ComponentRegistry::Register<UIResurrection>(UIResurrection::WindowName);
+  registerWindow<UIPause>();
+  registerWindow<UIQuitgame>();
+  registerWindow<UIResurrection>();
   declareDialogPaths();
+
+  // The battle HUD carries the stick drawn on screen.
+  ComponentRegistry::Register<JoyStick>("JoyStick");
+  registerWindow<UIBattle>(&UIBattle::openOverMap);
+  declareBattlePaths();
   registerRosterWindows();
 }

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Sprite.h"
+#include "engine/ui/UITexture.h"
+
 namespace {
 
 int run(const std::string& args) {
@@ -47,6 +50,40 @@ TEST(ScreenshotCommand, RefusesBadSizesAndUnknownMaps) {
     EXPECT_NE(run("--screenshot " + file.string() + " --size " + size), 0) << size;
   EXPECT_NE(run("--screenshot " + file.string() + " --size 90x160 --map 987654"), 0);
   EXPECT_NE(run("--screenshot " + file.string() + " --size 90x160 --window UINoSuchWindow"), 0);
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// The blue of a pixel of a PNG, `fromTop` of its height down the middle.
+int blueAt(const std::string& path, float fromTop) {
+  auto picture = engine::LoadTextureFile(path, nullptr);
+  if (!picture) return -1;
+  const int x = picture->width() / 2;
+  const int y = static_cast<int>(fromTop * static_cast<float>(picture->height()));
+  return picture->pixels()[(static_cast<size_t>(y) * picture->width() + x) * 4 + 2];
+}
+
+TEST(ScreenshotCommand, OpensARegisteredWindowOverTheMapInALanguage) {
+  const auto dir = std::filesystem::temp_directory_path();
+  const std::string bare = (dir / "kr_screenshot_nowindow.png").string();
+  const std::string quit = (dir / "kr_screenshot_quit.png").string();
+  ASSERT_EQ(run("--screenshot " + bare + " --size 90x160 --frames 40"), 0);
+  ASSERT_EQ(run("--screenshot " + quit + " --size 90x160 --frames 2 --window UIQuitgame --lang th"),
+            0);
+  // The dialog's dimmed backdrop darkens the sky above its panel.
+  const int skyBare = blueAt(bare, 0.05f);
+  const int skyDimmed = blueAt(quit, 0.05f);
+  EXPECT_GT(skyBare, 180);
+  EXPECT_LT(skyDimmed, skyBare / 2);
+  std::filesystem::remove(bare);
+  std::filesystem::remove(quit);
+}
+
+TEST(ScreenshotCommand, RefusesAnUnknownLanguageOrClockOffset) {
+  const auto file = std::filesystem::temp_directory_path() / "kr_screenshot_badlang.png";
+  EXPECT_EQ(run("--screenshot " + file.string() + " --size 90x160 --window UIQuitgame --lang XX"),
+            2 << 8);
+  EXPECT_NE(run("--clock-offset 12abc --version"), 0);
+  EXPECT_EQ(run("--clock-offset -86400 --version"), 0);
   EXPECT_FALSE(std::filesystem::exists(file));
 }
 

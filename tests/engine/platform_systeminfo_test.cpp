@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/platform/SystemInfo.h"
+#include "engine/platform/WallClock.h"
 
 namespace {
 
@@ -43,3 +45,33 @@ TEST(SystemInfoTest, SetValuesWinUntilReset) {
 }
 
 }  // namespace
+
+TEST(ClockOffsetTest, ReadsWholeSignedSecondsOnly) {
+  struct Case {
+    const char* text;
+    std::optional<int64_t> seconds;
+  };
+  const Case cases[] = {{"", 0},
+                        {"  ", 0},
+                        {"25", 25},
+                        {" -86400 ", -86400},
+                        {"+3600", 3600},
+                        {"1.5", std::nullopt},
+                        {"12abc", std::nullopt},
+                        {"+-5", std::nullopt},
+                        {"--5", std::nullopt},
+                        {"99999999999", std::nullopt},
+                        {"- 5", std::nullopt}};
+  for (const Case& c : cases) EXPECT_EQ(engine::parseClockOffset(c.text), c.seconds) << c.text;
+}
+
+TEST(ClockOffsetTest, MovesTheTimeNotTheCalendarRules) {
+  engine::ManualClock base(1766448000, 3600);  // 2025-12-23 01:00 local
+  engine::OffsetClock moved(base, -2 * 3600);
+  EXPECT_EQ(moved.unixSeconds(), 1766448000 - 7200);
+  const engine::LocalTime t = moved.local(moved.unixSeconds());
+  EXPECT_EQ(t.day, 22);
+  EXPECT_EQ(t.hour, 23);
+  base.advance(10);
+  EXPECT_EQ(moved.unixSeconds(), 1766448000 - 7200 + 10);
+}

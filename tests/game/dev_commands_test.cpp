@@ -70,6 +70,26 @@ TEST_F(DevCommands, AddGoldPersistsAndEraseStartsOver) {
   EXPECT_EQ(j["gold"], 0);
 }
 
+TEST_F(DevCommands, AddGoldHoldsAtTheLimitsAndTheTotalReadsBackNextStart) {
+  ASSERT_EQ(kettlerun(dir.string(), "dev add-gold 500").status, 0);
+  CommandResult r = kettlerun(dir.string(), "dev add-gold 9223372036854775807");
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "gold: 2147483647\n");
+  r = kettlerun(dir.string(), "dev add-gold -9223372036854775808");
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "gold: 0\n");
+
+  // Three adds of +-2147483647 take the lifetime total past 32 bits; the next start reads it.
+  for (const char* add : {"2147483647", "-2147483647", "2147483647"})
+    ASSERT_EQ(kettlerun(dir.string(), std::string("dev add-gold -- ") + add).status, 0) << add;
+  r = kettlerunAll("", dir.string(), "dev profile-dump");
+  ASSERT_EQ(exitCode(r), 0) << r.out;
+  EXPECT_EQ(r.out.find("stored profile:"), std::string::npos) << "nothing repaired: " << r.out;
+  auto j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j["gold"], 2147483647);
+  EXPECT_EQ(j["getGoldTotal"].get<int64_t>(), int64_t{2147483647} * 3);
+}
+
 TEST_F(DevCommands, ADataFolderThatIsAFileIsAnErrorAndNothingIsWrittenElsewhere) {
   std::filesystem::create_directories(dir / "cwd");
   const std::string file = (dir / "file").string();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -170,6 +171,65 @@ TEST_F(ProfileTest, SavedProfileComesBackFieldForField) {
   UserData* again = UserData::Manage();
   EXPECT_EQ(engine::stringifyJson(again->udData()), first);
   EXPECT_EQ(again->getLongValue("Big"), int64_t{1} << 41);
+}
+
+TEST_F(ProfileTest, CurrencyHoldsAtItsLimitsInsteadOfWrapping) {
+  constexpr int kIntMax = std::numeric_limits<int>::max();
+  constexpr int64_t kLongMax = std::numeric_limits<int64_t>::max();
+  constexpr int64_t kLongMin = std::numeric_limits<int64_t>::min();
+  UserData* ud = UserData::Manage();
+  struct Case {
+    int start;
+    int64_t add;
+    int gold;
+  } cases[] = {
+      {500, kLongMax, kIntMax},  {500, kLongMin, 0},
+      {kIntMax, 1, kIntMax},     {5, -7, 0},
+      {kIntMax - 1, 1, kIntMax}, {0, int64_t{1} << 40, kIntMax},
+  };
+  for (const Case& c : cases) {
+    ud->gold(c.start);
+    ud->addGold(c.add);
+    EXPECT_EQ(ud->gold(), c.gold) << c.start << " + " << c.add;
+    ud->gem(c.start);
+    ud->addGem(c.add);
+    EXPECT_EQ(ud->gem(), c.gold) << c.start << " + " << c.add;
+  }
+
+  // The lifetime total passes 2^31 without turning negative, and stops at its own limit.
+  ud->udData().getGoldTotal = 0;
+  ud->gold(0);
+  for (int64_t add : {int64_t{2147483647}, int64_t{-2147483647}, int64_t{2147483647}})
+    ud->addGold(add);
+  EXPECT_EQ(ud->getGoldTotal(), int64_t{2} * 2147483647);
+  ud->udData().getGoldTotal = kLongMax - 3;
+  ud->gold(0);
+  ud->gold(100);
+  EXPECT_EQ(ud->getGoldTotal(), kLongMax);
+
+  // Added keyed values stop at the limits of both halves.
+  ud->changeDate("Kills", kIntMax, kLongMax, false);
+  ud->changeDate("Kills", 1, 1, true);
+  EXPECT_EQ(ud->getValue("Kills"), kIntMax);
+  EXPECT_EQ(ud->getLongValue("Kills"), kLongMax);
+}
+
+TEST_F(ProfileTest, LifetimeGoldPast32BitsIsStoredAndOldProfilesReadUnchanged) {
+  UserData* ud = UserData::Manage();
+  ud->udData().getGoldTotal = int64_t{5} << 33;
+  ASSERT_TRUE(ud->save());
+  UserData::resetForTests();
+  EXPECT_EQ(UserData::Manage()->getGoldTotal(), int64_t{5} << 33);
+
+  // A profile stored with a 32-bit total reads as it is, with no repair and no backup.
+  engine::PlayerPrefs::SetString(
+      "UserData", AesCipher::encrypt(R"({"gold": 9, "getGoldTotal": 2147483647, "maxLevel": 4001,
+              "valueList": [{"key": "RoleId_1001", "value": 1001, "longValue": 0}]})",
+                                     UserData::DefaultSecretKey));
+  UserData::resetForTests();
+  engine::Log::Capture cap;
+  EXPECT_EQ(UserData::Manage()->getGoldTotal(), 2147483647);
+  EXPECT_FALSE(cap.contains("stored profile:")) << "nothing repaired";
 }
 
 // Every preference key that holds a backup of a stored profile.

@@ -4,6 +4,7 @@
 #include "engine/platform/Application.h"
 #include "recording_analytics.h"
 #include "ui/UIAnimation.h"
+#include "ui/WindowOpeners.h"
 #include "ui/XPToggle.h"
 #include "ui_window_fixture.h"
 
@@ -76,6 +77,27 @@ TEST_F(WindowManageTest, AWindowIsMadeOnceOnItsFirstRequestInitialisedAndNotShow
   EXPECT_FALSE(capture.lines().empty());
   manage()->setWindowLoader({});
   EXPECT_EQ(window<UITestB>(), nullptr);
+}
+
+TEST_F(WindowManageTest, ARegisteredWindowOpensByItsNameAndAnUnknownOneDoesNot) {
+  registerWindow<UITestA>();
+  UIWindow* a = WindowOpeners::open(kA);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a, window<UITestA>());
+  EXPECT_TRUE(a->gameObject()->activeSelf());
+  EXPECT_EQ(manage()->currentWindow(), a);
+  // A window with arguments brings its own opener.
+  int opened = 0;
+  registerWindow<UITestA>([&]() -> UIWindow* {
+    ++opened;
+    return nullptr;
+  });
+  engine::Log::Capture capture;
+  EXPECT_EQ(WindowOpeners::open(kA), nullptr);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(WindowOpeners::open("UINoSuchWindow"), nullptr);
+  EXPECT_EQ(capture.lines().size(), 2u);
+  registerWindow<UITestA>();
 }
 
 TEST_F(WindowManageTest, TheStackHidesTheWindowBelowAndShowsItAgainInFront) {

@@ -111,12 +111,12 @@ def ui_character():
 def ui_role():
     return window("UIRole", [
         node("Title", [rect((620, 80), (0, 490))], [
-            keyed("Name", "Role_Name_1001", (400, 70), (-70, 0), font=46, color=DARK),
-            node("LevelBox", [rect((170, 64), (220, 0)), image("Image/Panel_Dark", sliced=True,
-                                                              raycast=False)], [
-                keyed("Label", "UI_RoleInfo_Level", (80, 40), (-40, 0), font=22),
+            keyed("Name", "Role_Name_1001", (340, 70), (20, 0), font=46, color=DARK),
+            node("LevelBox", [rect((190, 64), (-205, 0)), image("Image/Panel_Dark", sliced=True,
+                                                               raycast=False)], [
+                keyed("Label", "UI_RoleInfo_Level", (100, 40), (-38, 0), font=22),
             ]),
-            plain("Level", (80, 50), (262, 0), font=32, color=GOLD),
+            plain("Level", (80, 50), (-155, 0), font=32, color=GOLD),
         ]),
         close_button("Close", (300, 520)),
         node("Info", [rect((620, 760), (0, 60))], [

@@ -1,5 +1,7 @@
 #include "engine/platform/WallClock.h"
 
+#include <cctype>
+#include <charconv>
 #include <chrono>
 #include <ctime>
 
@@ -41,6 +43,25 @@ LocalTime ManualClock::local(int64_t unixSeconds) const {
   std::tm tm{};
   gmtime_r(&t, &tm);
   return fromTm(tm);
+}
+
+std::optional<int64_t> parseClockOffset(const std::string& text) {
+  size_t begin = 0, end = text.size();
+  while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
+  while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+  if (begin == end) return int64_t{0};
+  if (text[begin] == '+') {
+    ++begin;
+    if (begin == end || text[begin] == '-') return std::nullopt;
+  }
+  int64_t value = 0;
+  const char* first = text.data() + begin;
+  const char* last = text.data() + end;
+  const auto [ptr, ec] = std::from_chars(first, last, value);
+  if (ec != std::errc() || ptr != last) return std::nullopt;
+  constexpr int64_t kCentury = int64_t{100} * 366 * 24 * 3600;
+  if (value > kCentury || value < -kCentury) return std::nullopt;
+  return value;
 }
 
 ScopedClock::ScopedClock(const WallClock& clock) : previous_(g_installed) {

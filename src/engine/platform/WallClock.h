@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace engine {
 
@@ -61,6 +63,25 @@ class ManualClock final : public WallClock {
   int64_t now_;
   int offset_;
 };
+
+// Another clock moved by a fixed number of seconds: the testing aid that simulates an absence
+// (or a clock set back) from the command line.
+class OffsetClock final : public WallClock {
+ public:
+  OffsetClock(const WallClock& base, int64_t offsetSeconds) : base_(base), offset_(offsetSeconds) {}
+
+  int64_t unixSeconds() const override { return base_.unixSeconds() + offset_; }
+  LocalTime local(int64_t unixSeconds) const override { return base_.local(unixSeconds); }
+  int64_t offset() const { return offset_; }
+
+ private:
+  const WallClock& base_;
+  int64_t offset_;
+};
+
+// Reads a clock offset: whole seconds, optionally signed, surrounding blanks allowed, at most
+// ±100 years. Empty text is 0; anything else is nothing.
+std::optional<int64_t> parseClockOffset(const std::string& text);
 
 // Installs a clock for the lifetime of the guard and puts the previous one back after.
 class ScopedClock {

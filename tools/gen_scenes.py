@@ -36,9 +36,8 @@ CARRIER_CLEARANCE = 4.0     # the vehicle is larger than a hero
 MIN_PIECE = 0.5             # cut pieces thinner than this are dropped
 CAMERA_HEIGHT = 18.0
 CAMERA_BACK = 28.0          # the follow offset in -z; the camera's world y and z are its offsets
-# The guide's trigger component; None while the game has no such type registered, so the
-# volumes are placed (trigger colliders) without it and the scenes still load cleanly.
-GUIDE_COMPONENT = None
+# The guide's trigger component (None places the trigger colliders alone).
+GUIDE_COMPONENT = "NGTrigger"
 
 # ---------------------------------------------------------------- materials
 MATERIALS = {

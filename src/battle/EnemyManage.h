@@ -45,6 +45,8 @@ class EnemyManage : public BaseManage<EnemyManage> {
   engine::Routine spawnNodes(std::vector<TimeLineNode> nodes);
   engine::Routine spawnBoss(int bossId, engine::Vector3 position);
   engine::Transform* parentTransform();
+  // Stops the clock and every spawn in progress, pending bosses included.
+  void stopSpawning();
 
   engine::Ref<engine::GameObject> parent;
   std::vector<engine::Ref<Enemy>> controlEnemys;
@@ -52,4 +54,6 @@ class EnemyManage : public BaseManage<EnemyManage> {
   engine::Subscription overSub_;
   engine::Subscription runSub_;
   engine::TimerHandle clearTimer_;
+  // Bosses announced and not yet spawned.
+  int pendingBossNum_ = 0;
 };

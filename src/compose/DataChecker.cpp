@@ -392,6 +392,10 @@ void DataChecker::checkSpawns() {
       const ListContext groupCtx{"DERefresh", r->id, "monGroup"};
       expectRecord(groupCtx, "DEGroup", r->monGroup);
       expectKey({"DERefresh", r->id, "prompt"}, r->prompt, false);
+      ++checks_;
+      if (r->time < 0)
+        problem({"DERefresh", r->id, "time"},
+                "time " + std::to_string(r->time) + " is before the battle starts: never spawns");
       const ListContext pointCtx{"DERefresh", r->id, "point"};
       if (!ListField::trim(r->point).empty())
         parsed(pointCtx, [&] { return intPoint(r->point, pointCtx); });

@@ -148,6 +148,12 @@ TEST_F(DataCheckerTest, HostileContentIsReportedNotHungOrCrashedOn) {
          fs::create_symlink("/dev/zero", r / "Data/item.json");
        },
        "DItem", "-", "file"},
+      {"a spawn row before the clock starts",
+       [&](const fs::path& r) {
+         edit(r / "Data/monster_refresh.json", R"({"id": 5002, "time": 5,)",
+              R"({"id": 5002, "time": -2,)");
+       },
+       "DERefresh", "5002", "time"},
       {"a duplicate id",
        [&](const fs::path& r) { edit(r / "Data/item.json", R"({"id": 2006,)", R"({"id": 2005,)"); },
        "DItem", "2005", "id"},

@@ -28,6 +28,7 @@ void UIAwakeRole::init() {
   starEffect = child(StarEffectPath);
   nameText = child(NamePath);
   starRow = child(StarsPath);
+  if (starRow) starRowBase = starRow->localPosition();
   curStar = child(CurStarPath);
   tapHint = child(TapPath);
   button(AnimationPath, "closeWindow", [this] { closeWindow(); });
@@ -59,7 +60,7 @@ void UIAwakeRole::show(DCharacter* data) {
   if (starEffect && starRow) {
     const int at = _awakened->awakeLv - 1;
     if (at >= 0 && at < starRow->childCount())
-      starEffect->setLocalPosition(starRow->localPosition() +
+      starEffect->setLocalPosition(starRowAt(_awakened->awakeLv) +
                                    starRow->GetChild(at)->localPosition());
   }
   StopAllCoroutines();
@@ -73,6 +74,18 @@ void UIAwakeRole::showInfo(DCharacter* data) {
   RoleWidgets::setKey(nameText, data->name);
   RoleWidgets::setText(curStar, std::to_string(data->awakeLv));
   RoleWidgets::setStars(starRow, data->awakeLv);
+  if (starRow) starRow->setLocalPosition(starRowAt(data->awakeLv));
+}
+
+engine::Vector3 UIAwakeRole::starRowAt(int count) const {
+  if (!starRow || starRow->childCount() < 2 || count < 1) return starRowBase;
+  const float gap =
+      starRow->GetChild(1)->localPosition().x - starRow->GetChild(0)->localPosition().x;
+  const float middle = (starRow->GetChild(0)->localPosition().x +
+                        starRow->GetChild(starRow->childCount() - 1)->localPosition().x) /
+                       2.0f;
+  const float shown = starRow->GetChild(0)->localPosition().x + gap * (count - 1) / 2.0f;
+  return starRowBase + engine::Vector3(middle - shown, 0.0f, 0.0f);
 }
 
 engine::Routine UIAwakeRole::reveal() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
 #include "ui/UIWindow.h"
 
@@ -36,6 +37,8 @@ class UIAwakeRole : public UIWindow {
 
  private:
   engine::Routine reveal();
+  // Where the star row stands so that its first `count` stars are centred.
+  engine::Vector3 starRowAt(int count) const;
 
   UIAnimation* animation = nullptr;
   engine::Transform* awakeEffect = nullptr;
@@ -44,6 +47,7 @@ class UIAwakeRole : public UIWindow {
   engine::Transform* starRow = nullptr;
   engine::Transform* curStar = nullptr;
   engine::Transform* tapHint = nullptr;
+  engine::Vector3 starRowBase{0.0f};
   DCharacter* _data = nullptr;
   DCharacter* _awakened = nullptr;
   bool _canClose = false;

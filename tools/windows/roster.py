@@ -31,6 +31,13 @@ def keyed(name, key, size, pos=(0, 0), font=32, color=WHITE, align="MiddleCenter
     return n
 
 
+def on_button(n):
+    """A white label on a green button, outlined so it reads over the button's shine."""
+    n["components"].append({"type": "Outline", "effectColor": [0.05, 0.3, 0.05, 0.8],
+                            "effectDistance": [1.5, -1.5]})
+    return n
+
+
 def picture(name, size, pos=(0, 0), children=None):
     """The display stage's picture; it takes the drags that turn the model."""
     return node(name, [rect(size, pos), {"type": "RawImage"}], children)
@@ -40,9 +47,16 @@ def sprite(name, path, size, pos=(0, 0), color=None, raycast=False):
     return node(name, [rect(size, pos), image(path, color=color, raycast=raycast)])
 
 
-def stars(name, size, gap, pos=(0, 0)):
-    """Three stars in a row; the code shows as many as the stage has."""
-    return node(name, [rect((gap * 3, size), pos)],
+def stars(name, size, gap, pos=(0, 0), centred=True):
+    """Three stars in a row; the code shows as many as the stage has (a centred row keeps the
+    shown ones in the middle)."""
+    components = [rect((gap * 3, size), pos)]
+    if centred:
+        components.append({"type": "HorizontalLayoutGroup", "spacing": gap - size,
+                           "childAlignment": "MiddleCenter", "childControlWidth": False,
+                           "childControlHeight": False, "childForceExpandWidth": False,
+                           "childForceExpandHeight": False})
+    return node(name, components,
                 [sprite("Star%d" % i, "Image/Star", (size, size), ((i - 1) * gap, 0)) for i in range(3)])
 
 
@@ -74,11 +88,11 @@ def character_entry(name="UICharacter"):
             node("UpLBtn", [rect((190, 120), (225, 0)), image("Image/Btn_Green", sliced=True),
                             {"type": "XPButton"}], [
                 node("CanUp", [rect((190, 120))], [
-                    keyed("Label", "UI_RoleInfo_Upgrade", (170, 40), (0, 26), font=28),
+                    on_button(keyed("Label", "UI_RoleInfo_Upgrade", (170, 40), (0, 26), font=28)),
                     sprite("Coin", "Item/item_3001", (36, 36), (-55, -22)),
                     plain("Text", (120, 40), (15, -22), font=30, color=WHITE),
                 ]),
-                keyed("MaxLv", "UI_RoleInfo_MaxLevel", (170, 90), font=28),
+                on_button(keyed("MaxLv", "UI_RoleInfo_MaxLevel", (170, 90), font=28)),
             ]),
             inactive(sprite("uplvtip", "Image/RedDot", (34, 34), (310, 52))),
         ]),
@@ -158,7 +172,7 @@ def ui_role():
             ]),
             node("UpButton", [rect((380, 120)), image("Image/Btn_Green", sliced=True),
                               {"type": "XPButton"}], [
-                keyed("Text", "UI_RoleInfo_Upgrade", (340, 44), (0, 24), font=34),
+                on_button(keyed("Text", "UI_RoleInfo_Upgrade", (340, 44), (0, 24), font=34)),
                 sprite("Coin", "Item/item_3001", (40, 40), (-60, -24)),
                 plain("Num", (160, 44), (30, -24), font=32),
                 pop("jinbi", (200, 200)),
@@ -181,7 +195,7 @@ def ui_awake_role():
             picture("RawImage", (480, 480), (0, 40)),
             pop("awakeeff", (520, 520), (0, 40)),
             node("ShowStar", [rect((260, 80), (0, -260))], [
-                stars("FullStar", 70, 84),
+                stars("FullStar", 70, 84, centred=False),
                 pop("stareff", (150, 150)),
             ]),
             inactive(keyed("Tap", "UI_Awake_Tap", (520, 50), (0, -370), font=28, color=DARK)),
@@ -218,7 +232,7 @@ def ui_try_role():
                 keyed("Des", "UI_TryRole_Des", (560, 100), (0, -300), font=26, color=DARK),
                 node("tryBtn", [rect((360, 110), (0, -410)), image("Image/Btn_Green", sliced=True),
                                 {"type": "XPButton"}], [
-                    keyed("Text", "UI_TryRole_Btn", (320, 80), font=36),
+                    on_button(keyed("Text", "UI_TryRole_Btn", (320, 80), font=36)),
                 ]),
             ]),
         ]),

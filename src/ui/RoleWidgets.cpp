@@ -67,6 +67,7 @@ void playEffect(engine::Transform* t, bool visible) {
 #include "services/SoundClip.h"
 #include "services/SoundManager.h"
 #include "ui/UIAwakeRole.h"
+#include "ui/UIShop.h"
 #include "ui/WindowManage.h"
 
 namespace RoleLevelUp {
@@ -110,7 +111,11 @@ void refreshSquad(int roleType) {
 }
 
 void lackOfGold(int shortfall) {
-  engine::Log::Info("not enough gold for the level-up: ", shortfall, " more needed");
+  WindowManage* windows = WindowManage::Manage();
+  if (auto* exchange = windows ? windows->getWindow<UIExchange>() : nullptr)
+    exchange->show(shortfall);
+  else
+    engine::Log::Warning("not enough gold for the level-up (", shortfall, " more) and no exchange");
 }
 
 }  // namespace RoleLevelUp

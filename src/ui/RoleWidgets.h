@@ -59,7 +59,7 @@ Result raise(DCharacter* stage, int upCost, bool paidByAd,
 // The squad waiting behind the hub takes the role type's new level or stage, so the next
 // battle is fought with what the player just paid for.
 void refreshSquad(int roleType);
-// Not enough gold: the exchange window, asked for the shortfall.
+// Not enough gold: the exchange window, asked for the shortfall (no callback).
 void lackOfGold(int shortfall);
 
 }  // namespace RoleLevelUp

@@ -7,6 +7,7 @@
 #include "engine/assets/FieldBinder.h"
 #include "engine/video/VideoPlayer.h"
 #include "ui/RosterWindows.h"
+#include "ui/ShopWindows.h"
 #include "ui/UIAnimation.h"
 #include "ui/UIBattle.h"
 #include "ui/UIDialogs.h"
@@ -51,4 +52,5 @@ void registerWindowComponents() {
   ComponentRegistry::Register<WinningRoleItem>("WinningRoleItem");
   registerSettleWindows();
   registerRosterWindows();
+  registerShopWindows();
 }

@@ -13,6 +13,7 @@
 #include "battle/BattleData.h"
 #include "battle/EnemyManage.h"
 #include "battle/JoyStick.h"
+#include "battle/MapManage.h"
 #include "battle/RoleManage.h"
 #include "compose/BattleWorld.h"
 #include "data/DataManage.h"
@@ -30,6 +31,8 @@
 #include "services/ScriptedAdMediation.h"
 #include "ui/UIBattle.h"
 #include "ui/UIDialogs.h"
+#include "ui/UIGameOver.h"
+#include "ui/UINewbieGuide.h"
 #include "ui/UISkillBtn.h"
 #include "ui/WindowManage.h"
 #include "ui/XPButton.h"
@@ -53,6 +56,9 @@ class HudScenario : public ::testing::Test {
         [](const std::string& path) { return DataManage::readTextUnder(KR_ASSETS_DIR, path); });
     ASSERT_TRUE(BattleWorld::startGame(scenario.engine(), mapId, 720, 1280));
     BattleWorld::openScreen();
+    // A player who has seen the guide's steps (the guide has tests of its own).
+    for (int task = 0; task < 6; ++task) UserData::Manage()->saveNewbieGuideTaskState(task, 1);
+    NewbieGuide::Manage()->init();
     auto ads = std::make_unique<ScriptedAdMediation>();
     mediation = ads.get();
     ADManager::Manage()->useServices(std::move(ads), std::make_unique<AgreedConsent>());
@@ -87,6 +93,15 @@ class HudScenario : public ::testing::Test {
   std::string key(const std::string& path) {
     auto* l = hud->transform()->Find(path)->gameObject()->GetComponent<LocalizationConfig>();
     return l ? l->Key : "";
+  }
+  // The settlement after the outcome: its plain reward, then Continue, and the hub is back.
+  void settleToHub() {
+    UIGameOver* over = WindowManage::Manage()->getWindow<UIGameOver>();
+    ASSERT_TRUE(over->gameObject()->activeSelf());
+    if (over->transform()->Find(UIGameOver::OkPath)->gameObject()->activeSelf())
+      tap(over, UIGameOver::OkPath);
+    tap(over, UIGameOver::ContinuePath);
+    frames(80);
   }
   void wipeSquad() {
     std::vector<Role*> squad;
@@ -138,7 +153,15 @@ TEST_F(HudScenario, Map4001ShowsItsGoalItsOutcomeAndGoesBackToTheHub) {
   EXPECT_TRUE(hud->gameObject()->activeSelf());
   frames(100);
   EXPECT_FALSE(hud->gameObject()->activeSelf());
-  EXPECT_TRUE(GameConfig::IsInHall());
+  // Then the settlement; the first map won, its Continue leads on to the next map, where the
+  // start-up shows the hub once it has loaded.
+  settleToHub();
+  EXPECT_EQ(UserData::Manage()->mapId(), 4002);
+  scenario.engine().runUntil(40 * 20, [] {
+    const DMap* map = MapManage::Manage()->curMapDat();
+    return map && map->id == 4002;
+  });
+  EXPECT_EQ(MapManage::Manage()->curMapDat()->id, 4002);
 }
 
 TEST_F(HudScenario, APressNoButtonTakesDrivesTheSquadThroughTheDrawnStick) {
@@ -236,6 +259,7 @@ TEST_F(HudScenario, PauseHoldsTheGameAndLeavingLosesTheBattle) {
   EXPECT_EQ(key(UIBattle::OverTipPath), UIBattle::GameOverTips);
   frames(80);
   EXPECT_FALSE(hud->gameObject()->activeSelf());
+  settleToHub();
   EXPECT_TRUE(GameConfig::IsInHall());
 }
 
@@ -283,6 +307,7 @@ TEST_F(HudScenario, SkillButtonsNeedTheSkillGemsAndPricesStartAgainNextBattle) {
   tap(hud, UIBattle::PausePath);
   tap(WindowManage::Manage()->getWindow<UIPause>(), UIPause::MenuPath);
   frames(80);
+  settleToHub();
   ASSERT_TRUE(GameConfig::IsInHall());
   hud->show();
   EXPECT_FALSE(button->isDisabled());

@@ -43,6 +43,7 @@
 #include "ui/UIBattle.h"
 #include "ui/UICharacter.h"
 #include "ui/UIRole.h"
+#include "ui/UIShop.h"
 #include "ui/UITryRole.h"
 #include "ui/UIUnlockRole.h"
 #include "ui/WindowManage.h"
@@ -214,6 +215,12 @@ TEST_F(RosterScenario, RapidDoubleClicksOnLevelUpNeverSpendTwiceForOneLevel) {
   EXPECT_EQ(user->getRoleLevelByType(1001), 6);
   EXPECT_EQ(user->gold(), upCost(1001, 6) - 1);
   EXPECT_EQ(role->_upCost, upCost(1001, 6));
+  // The second click lacked gold: the exchange opens for the shortfall.
+  UIExchange* exchange = window<UIExchange>();
+  ASSERT_EQ(WindowManage::Manage()->currentWindow(), exchange);
+  EXPECT_GE(exchange->buyNum, 1);
+  exchange->closeWindow();
+  frames(4);
   role->windowClose();
 
   // The same on the card in the hub's list, clicked twice within a frame.

@@ -69,57 +69,61 @@ def close_button(name, pos):
     return node(name, [rect((84, 84), pos), image("Image/Close"), {"type": "XPButton"}])
 
 
-def character_entry(name="UICharacter"):
-    """One hero of the hub's list: a card with its portrait, level, power and level-up."""
-    return node(name, [rect((660, 180)), image("Image/Panel", sliced=True), {"type": "XPButton",
-                                                                            "scaleShrink": 0.97},
+def role_card(name="UICharacter"):
+    """One hero of the hub's role list (a strip of cards): portrait, stars, name, level, power,
+    the level-up with its price, and, while locked, why."""
+    return node(name, [rect((160, 224)), image("Image/Panel", sliced=True),
+                       {"type": "XPButton", "scaleShrink": 0.96},
+                       {"type": "LayoutElement", "preferredWidth": 160, "preferredHeight": 224},
                        {"type": "UICharacter"}], [
-        sprite("RoleIcon", "Item/item_1001", (140, 140), (-250, 0)),
-        node("Mask", [rect((140, 140), (-250, 0)), image("Image/White", color=SHADE, raycast=False)]),
-        node("Unlock", [rect((660, 180))], [
-            node("Bg", [rect((660, 180))], [
-                keyed("Name", "Role_Name_1001", (300, 52), (-50, 48), font=34, color=DARK,
-                      align="MiddleLeft"),
-                plain("Level", (130, 44), (-135, -8), font=30, color=DARK, align="MiddleLeft"),
-                keyed("PowLabel", "UI_RoleInfo_Power", (120, 30), (30, 14), font=22, color=DARK),
-                plain("CurPow", (140, 40), (30, -18), font=30, color=[0.75, 0.25, 0.1, 1]),
-                node("AwLevel", [rect((120, 36), (-250, -62))], [stars("FullStar", 32, 36)]),
+        scaled(sprite("RoleIcon", "Role/Icon/role_1001", (120, 120), (0, 46)), 0.8),
+        scaled(node("Mask", [rect((120, 120), (0, 46)), image("Image/White", color=SHADE,
+                                                              raycast=False)]), 0.8),
+        node("Unlock", [rect((160, 224))], [
+            node("Bg", [rect((160, 224))], [
+                node("AwLevel", [rect((90, 24), (0, 6))], [stars("FullStar", 22, 26)]),
+                keyed("Name", "Role_Name_1001", (150, 30), (0, -20), font=22, color=DARK),
+                plain("Level", (70, 26), (-38, -47), font=20, color=DARK),
+                plain("CurPow", (80, 26), (36, -47), font=20, color=[0.75, 0.25, 0.1, 1]),
             ]),
-            node("UpLBtn", [rect((190, 120), (225, 0)), image("Image/Btn_Green", sliced=True),
+            node("UpLBtn", [rect((144, 48), (0, -86)), image("Image/Btn_Green", sliced=True),
                             {"type": "XPButton"}], [
-                node("CanUp", [rect((190, 120))], [
-                    on_button(keyed("Label", "UI_RoleInfo_Upgrade", (170, 40), (0, 26), font=28)),
-                    sprite("Coin", "Item/item_3001", (36, 36), (-55, -22)),
-                    plain("Text", (120, 40), (15, -22), font=30, color=WHITE),
+                node("CanUp", [rect((144, 48))], [
+                    sprite("Coin", "Item/item_3001", (26, 26), (-36, 0)),
+                    plain("Text", (84, 32), (16, 0), font=22, color=WHITE),
                 ]),
-                on_button(keyed("MaxLv", "UI_RoleInfo_MaxLevel", (170, 90), font=28)),
+                on_button(keyed("MaxLv", "UI_RoleInfo_MaxLevel", (136, 40), font=20)),
             ]),
-            inactive(sprite("uplvtip", "Image/RedDot", (34, 34), (310, 52))),
+            inactive(sprite("uplvtip", "Image/RedDot", (24, 24), (66, -66))),
         ]),
-        node("Lock", [rect((660, 180))], [
-            node("Bg", [rect((660, 180))], [
-                keyed("Name", "Role_Name_1001", (320, 52), (-40, 40), font=34, color=DARK,
-                      align="MiddleLeft"),
+        node("Lock", [rect((160, 224))], [
+            node("Bg", [rect((160, 224))], [
+                keyed("Name", "Role_Name_1001", (150, 30), (0, -20), font=22, color=DARK),
             ]),
-            node("Down", [rect((660, 180))], [
-                keyed("Level", "UI_RoleInfo_Inactivated", (400, 50), (20, -30), font=26,
-                      color=[0.55, 0.2, 0.1, 1], align="MiddleLeft"),
+            node("Down", [rect((160, 224))], [
+                keyed("Level", "UI_RoleInfo_Inactivated", (148, 58), (0, -72), font=18,
+                      color=[0.55, 0.2, 0.1, 1]),
             ]),
-            sprite("LockMark", "Image/Lock", (80, 80), (260, 0)),
+            sprite("LockMark", "Image/Lock", (52, 52), (0, 46)),
         ]),
-        node("AdUpView", [rect((230, 60), (-55, -58))], [
-            node("AdUpBtn", [rect((230, 60)), image("Image/Btn_Yellow", sliced=True),
+        node("AdUpView", [rect((144, 38), (0, 95))], [
+            node("AdUpBtn", [rect((144, 38)), image("Image/Btn_Yellow", sliced=True),
                              {"type": "XPButton"}],
-                 [keyed("Text", "UI_RoleInfo_AdUpgrade", (210, 44), font=24, color=DARK)]),
+                 [keyed("Text", "UI_RoleInfo_AdUpgrade", (134, 30), font=18, color=DARK)]),
         ]),
-        pop("promote", (190, 190), (-250, 0)),
-        inactive(sprite("awaketip", "Image/Arrow_Up", (50, 50), (-192, 58))),
+        pop("promote", (150, 150), (0, 46)),
+        inactive(sprite("awaketip", "Image/Arrow_Up", (34, 34), (58, 90))),
     ])
 
 
+def scaled(n, factor):
+    n["transform"] = {"scale": [factor, factor, 1]}
+    return n
+
+
 def ui_character():
-    """The roster entry alone, for the hub's list to copy (and the checks and tests)."""
-    return character_entry()
+    """The roster card alone, for the checks and tests (the hub's list holds the same card)."""
+    return role_card()
 
 
 def ui_role():

@@ -45,10 +45,13 @@ UIWindow* openSettlement(bool won) {
   WindowManage* manage = WindowManage::Manage();
   UIGameOver* over = manage ? manage->getWindow<UIGameOver>() : nullptr;
   if (!over) return nullptr;
-  if (BattleData* battle = BattleData::Manage(); battle && battle->roleSurvivalInfo.empty()) {
+  if (BattleData* battle = BattleData::Manage(); battle && battle->getDrop().empty()) {
     battle->gold(won ? 120 : 35);
     battle->addDrop(3002, won ? 25 : 4);
-    for (int type : {1001, 1002, 1003}) battle->changeRoleSurvivalInfo(type, 1);
+    // The heroes the player has, up to three.
+    for (int type = 1001; type <= 1008 && battle->roleSurvivalInfo.size() < 3; ++type)
+      if (UserData::Manage()->getRoleLevelByType(type) > 0 && !battle->roleSurvivalInfo.count(type))
+        battle->changeRoleSurvivalInfo(type, 1);
   }
   over->show(won);
   return over;

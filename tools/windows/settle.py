@@ -2,7 +2,15 @@
 from windows.kit import DARK, WHITE, button, image, node, rect, text, window
 
 GOLD = [1.0, 0.84, 0.25, 1]
-RED = [0.92, 0.3, 0.28, 1]
+ORANGE = [0.95, 0.55, 0.08, 1]
+RED = [0.85, 0.22, 0.2, 1]
+OUTLINE = {"type": "Outline", "effectColor": [0, 0, 0, 0.85], "effectDistance": [2, -2]}
+
+
+def outlined(n):
+    """A text node drawn with a dark outline, readable on any panel colour."""
+    n["components"].append(dict(OUTLINE))
+    return n
 # badge colours, by badge index: best of the battle, brave, tough, lucky
 BADGES = [([0.95, 0.7, 0.12, 1], "UI_GameOver_Badge_0"), ([0.25, 0.55, 0.95, 1], "UI_GameOver_Badge_1"),
           ([0.3, 0.75, 0.35, 1], "UI_GameOver_Badge_2"), ([0.65, 0.4, 0.9, 1], "UI_GameOver_Badge_3")]
@@ -24,17 +32,18 @@ def icon(name, sprite, size, pos=(0, 0)):
 
 def reward_item():
     # One drop: its icon and count.
-    return node("Item", [rect((120, 56)), {"type": "UIGORewardItem"}], [
+    return node("Item", [rect((120, 56)), {"type": "LayoutElement", "preferredWidth": 120, "preferredHeight": 56},
+                         {"type": "UIGORewardItem"}], [
         icon("Icon", "Item/item_3002", (48, 48), (-34, 0)),
-        number("Num", (70, 48), (26, 0), font=32, align="MiddleLeft"),
+        outlined(number("Num", (70, 48), (26, 0), font=32, align="MiddleLeft")),
     ])
 
 
 def reward_button(name, key, sprite, x):
-    return node(name, [rect((300, 250), (x, -130)), image(sprite, sliced=True), {"type": "XPButton"}], [
-        text("Text", key, (270, 56), (0, 84), font=34),
+    return node(name, [rect((300, 250), (x, -100)), image(sprite, sliced=True), {"type": "XPButton"}], [
+        outlined(text("Text", key, (270, 56), (0, 84), font=34)),
         icon("Gold", "Item/item_3001", (56, 56), (-80, 22)),
-        number("Num", (170, 60), (30, 22), font=44, color=GOLD),
+        outlined(number("Num", (170, 60), (30, 22), font=44, color=GOLD)),
         node("Reward", [rect((270, 64), (0, -54))], [
             node("List", [rect((270, 64)), {"type": "HorizontalLayoutGroup", "spacing": 8,
                                             "childAlignment": "MiddleCenter",
@@ -52,7 +61,8 @@ def role_cell():
     badges = [node("Badge_%d" % i, [rect((104, 30)), image("Image/White", color=c, raycast=False)],
                    [text("Text", key, (100, 28), font=20)])
               for i, (c, key) in enumerate(BADGES)]
-    return node("Role", [rect((112, 180)), {"type": "WinningRoleItem"}], [
+    return node("Role", [rect((112, 180)), {"type": "LayoutElement", "preferredWidth": 112, "preferredHeight": 180},
+                         {"type": "WinningRoleItem"}], [
         node("Bg", [rect((112, 180)), image("Image/Panel_Dark", sliced=True, raycast=False)], [
             icon("Icon", "Item/item_1001", (88, 88), (0, 34)),
             number("Lv", (104, 36), (0, -30), font=28, rich=True),
@@ -72,15 +82,15 @@ def ui_gameover():
         ]),
     ])
     return window("UIGameOver", [
-        node("Success", [rect((600, 100), (0, 440))], [text("Title", "UI_GameOver_Win", (600, 100), font=72, color=GOLD)]),
-        node("Fail", [rect((600, 100), (0, 440))], [text("Title", "UI_GameOver_Fail", (600, 100), font=72, color=RED)]),
-        text("Heroes", "UI_GameOver_Heroes", (600, 50), (0, 345), font=32),
+        node("Success", [rect((600, 100), (0, 440))], [outlined(text("Title", "UI_GameOver_Win", (600, 100), font=72, color=ORANGE))]),
+        node("Fail", [rect((600, 100), (0, 440))], [outlined(text("Title", "UI_GameOver_Fail", (600, 100), font=72, color=RED))]),
+        text("Heroes", "UI_GameOver_Heroes", (600, 50), (0, 345), font=32, color=DARK),
         middle,
         # the one-click level-up's glow over the heroes
         node("upEffects", [rect((640, 220), (0, 215)), image("Image/White", color=[1, 0.92, 0.4, 0.35], raycast=False)]),
         reward_button("Btn_OK", "UI_GameOver_Claim", "Image/Btn_Green", -155),
         reward_button("Btn_AD", "UI_GameOver_Triple", "Image/Btn_Yellow", 155),
-        node("OCUpLv", [rect((380, 100), (0, -320)), image("Image/Btn_Blue", sliced=True), {"type": "XPButton"}], [
+        node("OCUpLv", [rect((380, 100), (0, -300)), image("Image/Btn_Blue", sliced=True), {"type": "XPButton"}], [
             text("Text", "UI_GameOver_OneClick", (350, 80), font=36),
             icon("Guide", "Image/Arrow_Up", (70, 70), (0, -92)),
         ]),
@@ -90,11 +100,11 @@ def ui_gameover():
 
 def ui_getaward():
     return window("UIGetAward", [
-        text("Title", "UI_Award_Title", (520, 80), (0, 190), font=52, color=GOLD),
+        outlined(text("Title", "UI_Award_Title", (520, 80), (0, 190), font=52, color=ORANGE)),
         node("MainView", [rect((560, 380), (0, -40))], [
             node("AwardTip", [rect((300, 200), (0, 60)), image("Image/Panel_Dark", sliced=True, raycast=False)], [
                 icon("Icon", "Item/item_3001", (120, 120), (0, 25)),
-                number("AwardNum", (260, 60), (0, -65), font=44, color=GOLD),
+                outlined(number("AwardNum", (260, 60), (0, -65), font=44, color=GOLD)),
             ]),
             button("OKbtn", "UI_Award_Claim", "Image/Btn_Green", (0, -130), (300, 100)),
         ]),
@@ -109,7 +119,7 @@ def ui_newbieguide():
         node("Video", [rect((600, 600), (0, 170)), image(color=DARK, raycast=False) | {"preserveAspect": True},
                        {"type": "VideoPlayer"}]),
         node("Tips", [rect((600, 170), (0, -250)),
-                      {"type": "Text", "text": "", "fontSize": 34, "alignment": "MiddleCenter", "color": WHITE,
+                      {"type": "Text", "text": "", "fontSize": 34, "alignment": "MiddleCenter", "color": DARK,
                        "resizeTextForBestFit": True, "resizeTextMinSize": 18, "resizeTextMaxSize": 34,
                        "raycastTarget": False},
                       {"type": "LocalizationConfig", "Key": "Guide_Text_11", "Text": True}]),

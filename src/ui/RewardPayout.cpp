@@ -1,9 +1,12 @@
 #include "ui/RewardPayout.h"
 
+#include "actors/CodeFragment.h"
+#include "battle/FlyImageManage.h"
 #include "data/DataManage.h"
 #include "data/Records.h"
 #include "data/TypeConstants.h"
 #include "engine/timer/Timer.h"
+#include "frame/GameConfig.h"
 #include "frame/GameEvents.h"
 #include "profile/UserData.h"
 
@@ -36,9 +39,22 @@ void unlockRole(int characterId, std::function<void()> done) {
   if (done) done();
 }
 
-void fly(const std::shared_ptr<engine::Sprite>&, int, engine::Transform*, Counter, float seconds,
-         std::function<void()> firstArrived) {
-  if (firstArrived) engine::Timer::Register(seconds, std::move(firstArrived), true);
+void fly(const std::shared_ptr<engine::Sprite>& sprite, int count, engine::Transform* from,
+         Counter to, float seconds, std::function<void()> firstArrived) {
+  FlyImageManage* icons = FlyImageManage::Manage();
+  if (!icons || count < 1 || !sprite) {
+    if (firstArrived) engine::Timer::Register(seconds, std::move(firstArrived), true);
+    return;
+  }
+  auto pending = std::make_shared<std::function<void()>>(std::move(firstArrived));
+  const engine::Vector3 end =
+      to == Counter::Gem ? GameConfig::GemDropEndPosition : GameConfig::DropEndPosition;
+  icons->moveTo(sprite, seconds, count, CodeFragment::uiToUi(from), end, [pending] {
+    if (!*pending) return;
+    auto call = std::move(*pending);
+    *pending = nullptr;
+    call();
+  });
 }
 
 }  // namespace RewardPayout

@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "SettleWorld.h"
+#include "actors/Role.h"
 #include "battle/BattleData.h"
 #include "battle/BattleFlow.h"
 #include "battle/JoyStick.h"
+#include "battle/RoleManage.h"
 #include "compose/BattleWorld.h"
 #include "data/DataManage.h"
 #include "data/LocalizationConfig.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/video/VideoPlayer.h"
 #include "profile/UserData.h"
 #include "ui/UIBattle.h"
@@ -78,6 +82,39 @@ TEST_F(Guide, TheFirstStepFreezesTheBattleUntilConfirmedAndNeverShowsAgain) {
   EXPECT_FALSE(NewbieGuide::Manage()->tryDoTask(1, 0, false));
   EXPECT_FALSE(guide->gameObject()->activeSelf());
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+TEST_F(Guide, AVolumeStartsItsTaskForAHeroThatCanBeSelectedOnly) {
+  ASSERT_TRUE(BattleWorld::startGame(engine(), 4001, 720, 1280));
+  UserData::Manage()->saveNewbieGuideTaskState(0, 1);  // the first step was seen
+  NewbieGuide::Manage()->init();
+  BattleFlow::Manage()->showHub();
+  frames(40);
+  openBattle();
+  UINewbieGuide* guide = window<UINewbieGuide>();
+  ASSERT_FALSE(guide->gameObject()->activeSelf());
+  engine::GameObject* volume = engine::GameObject::Find("NGTrigger_2");
+  ASSERT_NE(volume, nullptr);
+  ASSERT_EQ(volume->GetComponent<NGTrigger>()->enterId, 2);
+  Role* hero = RoleManage::Manage()->roles().front().get();
+  ASSERT_NE(hero, nullptr);
+  const engine::Vector3 home = hero->transform()->position();
+
+  // Hidden (say, in the vehicle): it walks through and nothing shows.
+  hero->isCanSelected = false;
+  hero->transform()->setPosition(volume->transform()->position());
+  frames(4);
+  EXPECT_FALSE(guide->gameObject()->activeSelf());
+  EXPECT_FALSE(NewbieGuide::Manage()->isOverTask(2));
+
+  hero->transform()->setPosition(home);
+  frames(4);
+  hero->isCanSelected = true;
+  hero->transform()->setPosition(volume->transform()->position());
+  frames(4);
+  EXPECT_TRUE(guide->gameObject()->activeSelf());
+  EXPECT_EQ(guide->taskId, 21);
+  EXPECT_EQ(guide->tipsText->Key, "Guide_Text_21");
 }
 
 }  // namespace

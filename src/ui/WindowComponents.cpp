@@ -12,6 +12,8 @@
 #include "ui/UIBattle.h"
 #include "ui/UIDialogs.h"
 #include "ui/UIGameOver.h"
+#include "ui/UIInterestingMode.h"
+#include "ui/UILeveList.h"
 #include "ui/UIWindow.h"
 #include "ui/WindowOpeners.h"
 #include "ui/XPToggle.h"
@@ -53,4 +55,8 @@ void registerWindowComponents() {
   registerSettleWindows();
   registerRosterWindows();
   registerShopWindows();
+  registerWindow<UIInterestingMode>();
+  registerWindow<UILeveList>();
+  declareInterestingModePaths();
+  declareLeveListPaths();
 }

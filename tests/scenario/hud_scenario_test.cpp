@@ -22,6 +22,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextElement.h"
 #include "engine/ui/UISystem.h"
@@ -337,11 +340,30 @@ TEST_F(HudScenario, TheBossBarFollowsABoss) {
   EXPECT_FALSE(shown(UIBattle::BossLifePath));
 }
 
+TEST_F(HudScenario, AHeroStandsAtLeast48PixelsTallOnAPhoneScreen) {
+  open("hud-size", 4002);
+  hud->show();
+  frames(10);
+  ASSERT_EQ(engine::Screen::height(), 1280);
+  engine::Camera* camera = engine::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  ASSERT_FALSE(RoleManage::Manage()->roles().empty());
+  for (const auto& r : RoleManage::Manage()->roles()) {
+    ASSERT_NE(r->meshRenderer, nullptr);
+    const engine::Bounds b = r->meshRenderer->bounds();
+    const engine::Vector3 foot = camera->WorldToScreenPoint({b.center.x, b.min().y, b.center.z});
+    const engine::Vector3 head = camera->WorldToScreenPoint({b.center.x, b.max().y, b.center.z});
+    EXPECT_GE(head.y - foot.y, 48.0f) << r->gameObject()->name();
+  }
+}
+
 TEST(UIBattleReachReward, ScoreRewardsCountOnlyWhenTheBestIsBeaten) {
   struct Case {
     int best, score, threshold, reward, count;
   };
-  const Case cases[] = {{500, 700, 600, 60, 3}, {500, 450, 0, 0, 0}, {0, 300, 100, 10, 1}};
+  // Each threshold pays once per period: only those above the best count.
+  const Case cases[] = {
+      {500, 700, 600, 30, 1}, {500, 450, 0, 0, 0}, {0, 300, 300, 30, 2}, {99, 100, 100, 10, 1}};
   for (const Case& c : cases) {
     const UIBattle::ReachReward r = UIBattle::reachReward("100,10;300,20;600,30", c.best, c.score);
     EXPECT_EQ(r.threshold, c.threshold) << c.score;

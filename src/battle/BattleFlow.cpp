@@ -12,6 +12,7 @@
 #include "battle/UserSkillManage.h"
 #include "data/Records.h"
 #include "data/TypeConstants.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "frame/GameConfig.h"
 #include "frame/GameEvents.h"
@@ -35,6 +36,25 @@ void BattleFlow::showHub() {
   if (EnemyManage* enemies = EnemyManage::Manage()) enemies->init();
   if (TrapManage* traps = TrapManage::Manage()) traps->init();
   if (PickUpManage* boxes = PickUpManage::Manage()) boxes->init();
+}
+
+void BattleFlow::changeMap(int mapId) {
+  if (!mapLoadStep) {
+    engine::Log::Warning("BattleFlow: no map loader for map ", mapId);
+    return;
+  }
+  // Subscribed after the start-up's own handler, so it sees whether that showed the hub.
+  hubAfterLoad_ = true;
+  loadedSub_ = GameEvents::OnLoaded.subscribe([this] {
+    if (!hubAfterLoad_) return;
+    hubAfterLoad_ = false;
+    if (GameConfig::IsInHall()) return;
+    if (hubStep)
+      hubStep();
+    else
+      showHub();
+  });
+  mapLoadStep(mapId);
 }
 
 void BattleFlow::startBattle() {

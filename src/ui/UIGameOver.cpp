@@ -520,9 +520,7 @@ void UIGameOver::showMainOrChangeMap() {
       flow->hubStep();
     else
       flow->showHub();
-  } else if (flow->mapLoadStep) {
-    flow->mapLoadStep(mapId);
   } else {
-    engine::Log::Warning("UIGameOver: no map loader for map ", mapId);
+    flow->changeMap(mapId);
   }
 }

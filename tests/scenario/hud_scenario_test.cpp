@@ -10,6 +10,7 @@
 #include "ScenarioWorld.h"
 #include "actors/Enemy.h"
 #include "actors/Role.h"
+#include "app/AutoplayBot.h"
 #include "battle/BattleData.h"
 #include "battle/EnemyManage.h"
 #include "battle/JoyStick.h"
@@ -120,7 +121,7 @@ class HudScenario : public ::testing::Test {
   ScriptedAdMediation* mediation = nullptr;
 };
 
-TEST_F(HudScenario, Map4001ShowsItsGoalItsOutcomeAndGoesBackToTheHub) {
+TEST_F(HudScenario, Map4001IsFoughtThroughTheScreenToItsEndThenSettledAndTheNextMapLoads) {
   open("hud-4001", 4001);
   hud->show();
   EXPECT_TRUE(GameConfig::IsBattle());
@@ -132,16 +133,15 @@ TEST_F(HudScenario, Map4001ShowsItsGoalItsOutcomeAndGoesBackToTheHub) {
   EXPECT_TRUE(shown(UIBattle::TaskTipsPath));
   EXPECT_EQ(key("TaskTips/Des"), "Map_Task_4001");
 
-  // The goal is met by the map's own kill count: every enemy that arrives falls (the whole
-  // fight through the stick is the bot's, kettlerun --autoplay --map 4001).
+  // The headless runner's bot fights it: pointer events on the stick's rectangle only.
+  AutoplayBot bot;
   const bool ended = scenario.engine().runUntil(40 * 300, [&] {
     if (BattleFlow::Manage()->gameOver()) return true;
-    std::vector<Enemy*> alive;
-    for (const auto& e : EnemyManage::Manage()->enemies())
-      if (e && e->isCanSelected) alive.push_back(e.get());
-    for (Enemy* e : alive) e->takeDamage(e->life() + 1000000);
+    bot.update();
     return false;
   });
+  bot.release();
+  EXPECT_GT(bot.decisions(), 100);
   ASSERT_TRUE(ended) << "the battle did not end: " << BattleData::Manage()->killEnemyNUm();
   EXPECT_TRUE(BattleFlow::Manage()->won());
   EXPECT_TRUE(shown("OverTip"));
@@ -150,6 +150,7 @@ TEST_F(HudScenario, Map4001ShowsItsGoalItsOutcomeAndGoesBackToTheHub) {
   EXPECT_FALSE(shown(UIBattle::PausePath));
   EXPECT_EQ(text(UIBattle::GoldPath), std::to_string(BattleData::Manage()->gold()));
   EXPECT_FALSE(JoyStick::isActive());
+  EXPECT_GE(BattleData::Manage()->killEnemyNUm(), 14);
   // The outcome shows for 1.8 s of game time (the last kill slows the clock a moment), then
   // the hub is back over the map.
   frames(60);

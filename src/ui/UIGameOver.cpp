@@ -221,7 +221,7 @@ int UIGameOver::battleGold() const {
 
 void UIGameOver::show(bool isSuccess) {
   // A repeated game-over does not settle twice.
-  if (open_ || gameObject()->activeSelf()) return;
+  if (gameObject()->activeSelf()) return;
   open_ = true;
   success = isSuccess;
   engine::Time::setTimeScale(1.0f);

@@ -38,6 +38,7 @@
 #include "profile/UserData.h"
 #include "services/ADManager.h"
 #include "services/ScriptedAdMediation.h"
+#include "ui/RewardPayout.h"
 #include "ui/RoleDisplayManage.h"
 #include "ui/UIAwakeRole.h"
 #include "ui/UIBattle.h"
@@ -333,6 +334,16 @@ TEST_F(RosterScenario, AWonLevelUnlocksItsRoleOnceAndTheListFollows) {
   UIBattle::steps.unlockRole(1003);
   EXPECT_TRUE(unlock->gameObject()->activeSelf());
   EXPECT_EQ(user->getRoleIdByType(1003), 1003);
+  tap(unlock, UIUnlockRole::ClosePath);
+
+  // A shop pack that brings a hero: announced, and the shop hears back once it is closed.
+  bool reported = false;
+  RewardPayout::unlockRole(1006, [&] { reported = true; });
+  EXPECT_TRUE(unlock->gameObject()->activeSelf());
+  EXPECT_EQ(user->getRoleIdByType(1006), 1006);
+  EXPECT_FALSE(reported);
+  tap(unlock, UIUnlockRole::ClosePath);
+  EXPECT_TRUE(reported);
 }
 
 }  // namespace

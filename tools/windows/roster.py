@@ -76,13 +76,13 @@ def role_card(name="UICharacter"):
                        {"type": "XPButton", "scaleShrink": 0.96},
                        {"type": "LayoutElement", "preferredWidth": 160, "preferredHeight": 224},
                        {"type": "UICharacter"}], [
-        scaled(sprite("RoleIcon", "Role/Icon/role_1001", (120, 120), (0, 46)), 0.8),
-        scaled(node("Mask", [rect((120, 120), (0, 46)), image("Image/White", color=SHADE,
-                                                              raycast=False)]), 0.8),
+        scaled(sprite("RoleIcon", "Role/Icon/role_1001", (120, 120), (0, 38)), 0.7),
+        scaled(node("Mask", [rect((120, 120), (0, 38)), image("Image/White", color=SHADE,
+                                                              raycast=False)]), 0.7),
         node("Unlock", [rect((160, 224))], [
             node("Bg", [rect((160, 224))], [
-                node("AwLevel", [rect((90, 24), (0, 6))], [stars("FullStar", 22, 26)]),
-                keyed("Name", "Role_Name_1001", (150, 30), (0, -20), font=22, color=DARK),
+                node("AwLevel", [rect((90, 24), (0, 98))], [stars("FullStar", 22, 26)]),
+                keyed("Name", "Role_Name_1001", (150, 30), (0, -23), font=22, color=DARK),
                 plain("Level", (70, 26), (-38, -47), font=20, color=DARK),
                 plain("CurPow", (80, 26), (36, -47), font=20, color=[0.75, 0.25, 0.1, 1]),
             ]),
@@ -98,21 +98,21 @@ def role_card(name="UICharacter"):
         ]),
         node("Lock", [rect((160, 224))], [
             node("Bg", [rect((160, 224))], [
-                keyed("Name", "Role_Name_1001", (150, 30), (0, -20), font=22, color=DARK),
+                keyed("Name", "Role_Name_1001", (150, 30), (0, -23), font=22, color=DARK),
             ]),
             node("Down", [rect((160, 224))], [
                 keyed("Level", "UI_RoleInfo_Inactivated", (148, 58), (0, -72), font=18,
                       color=[0.55, 0.2, 0.1, 1]),
             ]),
-            sprite("LockMark", "Image/Lock", (52, 52), (0, 46)),
+            sprite("LockMark", "Image/Lock", (52, 52), (0, 38)),
         ]),
-        node("AdUpView", [rect((144, 38), (0, 95))], [
-            node("AdUpBtn", [rect((144, 38)), image("Image/Btn_Yellow", sliced=True),
+        node("AdUpView", [rect((144, 36), (0, 14))], [
+            node("AdUpBtn", [rect((144, 36)), image("Image/Btn_Yellow", sliced=True),
                              {"type": "XPButton"}],
                  [keyed("Text", "UI_RoleInfo_AdUpgrade", (134, 30), font=18, color=DARK)]),
         ]),
-        pop("promote", (150, 150), (0, 46)),
-        inactive(sprite("awaketip", "Image/Arrow_Up", (34, 34), (58, 90))),
+        pop("promote", (150, 150), (0, 38)),
+        inactive(sprite("awaketip", "Image/Arrow_Up", (34, 34), (58, 74))),
     ])
 
 

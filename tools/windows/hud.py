@@ -95,8 +95,9 @@ def pointer(name, color, pos=(0, 0)):
 
 def skill(name, pos, item):
     return node(name, [rect((150, 150), pos)], [
+        # Grey while it cannot be pressed (too few gems, or ten gem-paid uses this battle).
         node("SkillBtn", [rect((150, 150)), img("Image/Btn_Yellow", sliced=True, raycast=True),
-                          {"type": "XPButton"}]),
+                          {"type": "XPButton", "disabledSprite": "Image/Btn_Grey"}]),
         node("icon", [rect((96, 96), (0, 14)), img("Item/item_%d" % item)]),
         plain_text("num", (140, 40), (0, -60), font=30, value="X5"),
     ])

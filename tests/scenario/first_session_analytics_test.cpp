@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -12,9 +13,12 @@
 
 #include "ScenarioWorld.h"
 #include "actors/Enemy.h"
+#include "actors/Role.h"
+#include "battle/BattleData.h"
 #include "battle/BattleFlow.h"
 #include "battle/EnemyManage.h"
 #include "battle/MapManage.h"
+#include "battle/RoleManage.h"
 #include "compose/GameMain.h"
 #include "compose/Loading.h"
 #include "compose/PlatformServices.h"
@@ -29,10 +33,13 @@
 #include "game/run_command.h"
 #include "profile/UserData.h"
 #include "services/LocalAnalyticsStore.h"
+#include "ui/UIAdActivities.h"
 #include "ui/UIBattle.h"
+#include "ui/UIDailyRewards.h"
 #include "ui/UIGameOver.h"
 #include "ui/UIInterestingMode.h"
 #include "ui/UILeveList.h"
+#include "ui/UIMain.h"
 #include "ui/UINewbieGuide.h"
 #include "ui/UIWindow.h"
 #include "ui/WindowManage.h"
@@ -72,16 +79,25 @@ class FirstSession : public ::testing::Test {
     return screen && screen->loaedMap && screen->loaedRoleAndEnemy && maps && maps->curMapDat() &&
            maps->curMapDat()->id == id;
   }
-  // Opens a window the way the hub's button does, or by name while the hub is not there.
-  UIWindow* openFromHub(const std::string& name, const std::string& hubButton) {
-    UIWindow* hub = WindowOpeners::has("UIMain") ? WindowOpeners::open("UIMain") : nullptr;
-    if (hub && hub->transform()->Find(hubButton)) {
-      tap(hub, hubButton);
-      frames(2);
-      for (UIWindow* w : WindowManage::Manage()->stack())
-        if (w->typeName() == name) return w;
-    }
-    return WindowOpeners::open(name);
+  UIMain* hub() { return window<UIMain>(); }
+  // The sign-in the hub offers on a new day: taken plainly.
+  void takeSignIn() {
+    UILandingAward* sign = window<UILandingAward>();
+    if (!sign->gameObject()->activeSelf()) return;
+    frames(10);
+    tap(sign, UILandingAward::SignInPath);
+    frames(80);
+  }
+  // Kills whatever can be hit until `done`.
+  bool fightUntil(int maxFrames, const std::function<bool()>& done) {
+    return until(maxFrames, [&] {
+      if (done()) return true;
+      std::vector<Enemy*> alive;
+      for (const auto& e : EnemyManage::Manage()->enemies())
+        if (e && e->isCanSelected) alive.push_back(e.get());
+      for (Enemy* e : alive) e->takeDamage(e->life() + 1000000);
+      return false;
+    });
   }
   // The ids of the journal `dev analytics` prints: plain and counted events of the analytics
   // service, in order, without the button clicks every tap adds.
@@ -114,23 +130,12 @@ TEST_F(FirstSession, TheJournalHoldsTheEventsInTheOrderTheyAreRaised) {
   for (int task = 0; task < 6; ++task) UserData::Manage()->saveNewbieGuideTaskState(task, 1);
   NewbieGuide::Manage()->init();
 
-  // The first battle: from the hub's start button when there is a hub.
-  UIWindow* hub = WindowOpeners::has("UIMain") ? WindowOpeners::open("UIMain") : nullptr;
-  if (hub && hub->transform()->Find("Go")) {
-    tap(hub, "Go");
-  } else {
-    window<UIBattle>()->show();
-  }
+  // The first battle, from the hub's start button.
+  ASSERT_TRUE(hub()->gameObject()->activeSelf());
+  tap(hub(), UIMain::GoPath);
   frames(4);
   ASSERT_TRUE(GameConfig::IsBattle());
-  ASSERT_TRUE(until(40 * 300, [] {
-    if (BattleFlow::Manage()->gameOver()) return true;
-    std::vector<Enemy*> alive;
-    for (const auto& e : EnemyManage::Manage()->enemies())
-      if (e && e->isCanSelected) alive.push_back(e.get());
-    for (Enemy* e : alive) e->takeDamage(e->life() + 1000000);
-    return false;
-  }));
+  ASSERT_TRUE(fightUntil(40 * 300, [] { return BattleFlow::Manage()->gameOver(); }));
   ASSERT_TRUE(BattleFlow::Manage()->won());
   frames(200);
   UIGameOver* over = window<UIGameOver>();
@@ -141,10 +146,12 @@ TEST_F(FirstSession, TheJournalHoldsTheEventsInTheOrderTheyAreRaised) {
   tap(over, UIGameOver::ContinuePath);
   ASSERT_TRUE(until(40 * 30, [] { return mapShown(4002); }));
   frames(40);
+  takeSignIn();
 
-  // The level list: sweep the cleared first level for a video, then take the award.
-  UIWindow* list = openFromHub(UILeveList::WindowName, "LevelBtn");
-  ASSERT_NE(list, nullptr);
+  // The level list from the hub: sweep the cleared first level for a video, take the award.
+  tap(hub(), UIMain::LevelPath);
+  UILeveList* list = window<UILeveList>();
+  ASSERT_TRUE(list->gameObject()->activeSelf());
   tap(list, std::string(UILeveList::ContentPath) + "/Chapter/Page/Level1/" + UILLCLevel::SweepPath);
   frames(40);
   UIGetAward* award = window<UIGetAward>();
@@ -152,14 +159,32 @@ TEST_F(FirstSession, TheJournalHoldsTheEventsInTheOrderTheyAreRaised) {
   frames(10);
   tap(award, UIGetAward::OkPath);
   frames(60);
-  if (list->gameObject()->activeSelf()) tap(list, UILeveList::ClosePath);
+  ASSERT_TRUE(list->gameObject()->activeSelf());
+  tap(list, UILeveList::ClosePath);
+  frames(4);
 
-  // The endless mode: start its first map.
-  UIWindow* mode = openFromHub(UIInterestingMode::WindowName, "ModeBtn");
-  ASSERT_NE(mode, nullptr);
+  // The endless mode from the hub: its first map starts as soon as it is loaded.
+  tap(hub(), UIMain::ModePath);
+  UIInterestingMode* mode = window<UIInterestingMode>();
+  ASSERT_TRUE(mode->gameObject()->activeSelf());
+  frames(10);
   tap(mode, std::string(UIInterestingMode::ContentPath) + "/Item/" + UIInterestingItem::StartPath);
   ASSERT_TRUE(until(40 * 30, [] { return mapShown(4501); }));
-  frames(40);
+  frames(10);
+  ASSERT_TRUE(GameConfig::IsBattle());
+  // Score past the first task, then the squad falls and the revival offer runs out.
+  ASSERT_TRUE(fightUntil(40 * 600, [] { return BattleData::Manage()->score() >= 1000; }));
+  std::vector<Role*> squad;
+  for (const auto& r : RoleManage::Manage()->roles())
+    if (r) squad.push_back(r.get());
+  for (Role* r : squad) r->takeDamage(r->life() * 10 + 1000000);
+  ASSERT_TRUE(until(40 * 20, [] { return BattleFlow::Manage()->gameOver(); }));
+  frames(200);
+  UIReachActivity* reach = window<UIReachActivity>();
+  ASSERT_TRUE(reach->gameObject()->activeSelf());
+  frames(40 * 4);
+  tap(reach, UIReachActivity::YesPath);
+  frames(80);
 
   const std::vector<std::string> ids = journalIds();
   // `dev analytics` prints the same journal (from a copy: this run holds its data folder).
@@ -186,19 +211,36 @@ TEST_F(FirstSession, TheJournalHoldsTheEventsInTheOrderTheyAreRaised) {
 
   const std::vector<std::string> expected = {
       // Start-up: the loader's template preload starts, then the start is counted; of the two
-      // loads of a first run the first to end reports an error, the second the end.
-      "NEW_LOAD_START", "NEW_OPEN_APP", "OnAppFirstStartTime", "NEW_LOAD_ERROR", "NEW_LOAD_END",
-      // The battle screen opens; the guide, whose tasks are all seen, is asked three times.
-      "BeginningOfEachPass", "NEW_START_", "NoviceGuideStep", "NoviceGuideStep", "NoviceGuideStep",
-      // Won: the outcome, the settlement offer and its confirm, the interstitial after it, and
-      // the next map loaded.
+      // loads of a first run the first to end reports an error; the hub comes with the end.
+      "NEW_LOAD_START", "NEW_OPEN_APP", "OnAppFirstStartTime", "NEW_LOAD_ERROR", "NEW_MAIN",
+      "NEW_LOAD_END",
+      // The hub's start button opens the battle screen (the guide, its tasks seen, is asked).
+      "EachGetIntoNumber", "BeginningOfEachPass", "NEW_START_", "NoviceGuideStep", "MAIN_PAGE_002",
+      "NoviceGuideStep", "NoviceGuideStep",
+      // Won: the outcome, the settlement's offer and confirm, the interstitial after it, the next
+      // map with the hub and the day's sign-in, taken.
       "EachSuccessCompletionTime", "EachCompleteNumber", "NEW_SUCCESS_", "ADV_RDA_SHOW_007",
-      "END_PAGE_001", "InterstitialAd", "PercapitaADNum", "NEW_LOAD_END",
+      "END_PAGE_001", "InterstitialAd", "PercapitaADNum", "NEW_MAIN", "ADV_RDA_SHOW_002",
+      "NEW_LOAD_END", "MAIN_PAGE_009",
       // The level list's sweep: the video pays, then the sweep is counted.
       "RewardVedioAd", "EachSweepsPerlevelNumbers", "PercapitaADNum",
-      // The endless mode's first start, and its map loaded.
-      "InfiniteGetIntoPeopleNumber", "InfiniteGetIntoNumber", "NEW_LOAD_END"};
+      // The endless mode's first start; the hub starts its battle as soon as it is loaded.
+      "InfiniteGetIntoPeopleNumber", "InfiniteGetIntoNumber", "NEW_MAIN", "EachGetIntoNumber",
+      "BeginningOfEachPass", "NEW_START_", "MAIN_PAGE_002", "NEW_LOAD_END",
+      // The squad falls: the revival offer runs out, the loss, the settlement, the score tasks.
+      "ADV_RDA_SHOW_008", "EachFailedCompletionTime", "EachFailNumber", "NEW_FAIL_",
+      "ADV_RDA_SHOW_007", "InfiniteRewardNumber"};
   EXPECT_EQ(ids, expected) << joined(ids);
+  // The values the endless mode and the level list report with their ids.
+  std::map<std::string, std::string> values;
+  for (const auto& line :
+       LocalAnalyticsStore::readAll(engine::DataFolder::path() + LocalAnalyticsStore::FileName))
+    if (line.kind == "counted" && !line.values.empty())
+      values[line.id] = line.values.begin()->second;
+  EXPECT_EQ(values["InfiniteGetIntoPeopleNumber"], "4501");
+  EXPECT_EQ(values["InfiniteGetIntoNumber"], "4501");
+  EXPECT_EQ(values["EachSweepsPerlevelNumbers"], "4001");
+  EXPECT_EQ(values["InfiniteRewardNumber"], "1");
 }
 
 }  // namespace

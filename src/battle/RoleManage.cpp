@@ -235,6 +235,16 @@ void RoleManage::Update() {
     for (auto& r : std::vector<engine::Ref<Role>>(controlRoles))
       if (Role* role = r.get()) role->run();
   }
+  // Deliberate: in a battle the camera is also told when the squad is pushed or knocked back
+  // while the stick rests, so a squad that did not walk never drifts out of the picture.
+  if (GameConfig::IsBattle())
+    if (Actor* centre = getCenterRole()) {
+      const engine::Vector3 at = centre->transform()->localPosition();
+      if (engine::sqrMagnitude(at - lastToldCentre_) > 1e-4f) {
+        lastToldCentre_ = at;
+        GameEvents::CenterPointPosition.Invoke(at);
+      }
+    }
   MapManage* maps = MapManage::Manage();
   BattleData* battle = BattleData::Manage();
   const DMap* map = maps ? maps->curMapDat() : nullptr;

@@ -86,4 +86,7 @@ class RoleManage : public BaseManage<RoleManage> {
   engine::Subscription dieSub_;
   engine::Subscription overSub_;
   engine::TimerHandle clearTimer_;
+
+ private:
+  engine::Vector3 lastToldCentre_{0.0f};
 };

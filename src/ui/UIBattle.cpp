@@ -229,10 +229,16 @@ void UIBattle::show() {
 }
 
 UIWindow* UIBattle::openOverMap() {
+  // As the hub's start does: the hub and the windows over the map close first.
+  WindowManage* manage = WindowManage::Manage();
+  if (manage) {
+    manage->hideWindow();
+    if (UIMain* hub = manage->getWindow<UIMain>(); hub && hub->gameObject()->activeSelf())
+      hub->close();
+  }
   RoleManage* roles = RoleManage::Manage();
   if (roles && roles->roles().empty())
     if (BattleFlow* flow = BattleFlow::Manage()) flow->showHub();
-  WindowManage* manage = WindowManage::Manage();
   UIBattle* hud = manage ? manage->getWindow<UIBattle>() : nullptr;
   if (hud) hud->show();
   return hud;

@@ -181,6 +181,12 @@ void EnemyManage::Update() {
     if (Enemy* enemy = e.get()) enemy->run();
 }
 
+// An enemy off its agent (petrified, pushed while the agent was off) stands on the mesh too.
+void EnemyManage::LateUpdate() {
+  for (auto& e : controlEnemys)
+    if (Enemy* enemy = e.get()) enemy->keepOnNavMesh();
+}
+
 void EnemyManage::onEnemyDie(Enemy* enemy) {
   if (!enemy) return;
   if (BattleData* battle = BattleData::Manage()) {

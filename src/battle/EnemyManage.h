@@ -19,6 +19,7 @@ class EnemyManage : public BaseManage<EnemyManage> {
   void Awake() override;
   void OnDestroy() override;
   void Update() override;
+  void LateUpdate() override;
 
   void init();
   void clear();

@@ -81,6 +81,9 @@ void Bullet::DOMove(const engine::Vector3& vector, float p) {
   power = p;
   switch (moveType) {
     case BulletMoveType::Line:
+    // Deliberate: a homing bullet launched with no target flies straight like a plain one
+    // instead of waiting at the muzzle with its collider live.
+    case BulletMoveType::Trace:
       stopMove();
       if (!gameObject()->activeInHierarchy()) return;
       transform()->setEulerAngles(engine::Vector3(0.0f, Utils::GetVectorYaw(vector), 0.0f));
@@ -90,8 +93,6 @@ void Bullet::DOMove(const engine::Vector3& vector, float p) {
       if (_rigidbody)
         _rigidbody->AddForce((vector + GameConfig::GrenadeParabola) * p,
                              engine::ForceMode::VelocityChange);
-      break;
-    case BulletMoveType::Trace:
       break;
   }
 }

@@ -13,8 +13,9 @@
 #include "battle/BattleData.h"
 #include "battle/BattleFlow.h"
 #include "battle/EnemyManage.h"
-#include "battle/JoyStick.h"
 #include "battle/MapManage.h"
+#include "battle/PickUpManage.h"
+#include "battle/PickUpObj.h"
 #include "battle/RoleManage.h"
 #include "compose/BattleWorld.h"
 #include "compose/GameComponents.h"
@@ -29,6 +30,10 @@
 #include "frame/GameEvents.h"
 #include "frame/PoolLoader.h"
 #include "profile/UserData.h"
+#include "services/ADManager.h"
+#include "services/ScriptedAdMediation.h"
+#include "ui/UIBattle.h"
+#include "ui/WindowManage.h"
 
 namespace app {
 
@@ -53,6 +58,10 @@ nlohmann::json toJsonObject(const BattleReport& r) {
           {"squad_life", r.squad_life},
           {"peak_enemies", r.peak_enemies},
           {"peak_bullets", r.peak_bullets},
+          {"hostages_saved", r.hostages_saved},
+          {"boxes_opened", r.boxes_opened},
+          {"skills_used", r.skills_used},
+          {"resurrections", r.resurrections},
           {"wall_ms", r.wall_ms}};
 }
 
@@ -74,7 +83,32 @@ int livingEnemies() {
   return n;
 }
 
-BattleReport playOne(engine::Engine& world, uint64_t seed, double maxGameSeconds) {
+int boxesOpened() {
+  PickUpManage* boxes = PickUpManage::Manage();
+  if (!boxes) return 0;
+  int n = 0;
+  for (const auto& b : boxes->currentPickUps)
+    if (b && b->picked()) ++n;
+  return n;
+}
+
+// The advertisement service of a headless run: every video is watched to its end in a second,
+// or refused, as the run asks.
+class HeadlessConsent : public IAdConsent {
+ public:
+  void init() override {}
+  bool agreedToPrivacyPolicy() const override { return true; }
+  bool agreedToAdvertisingNotice() const override { return true; }
+};
+
+void installAdvertising(bool rewarded) {
+  auto mediation = std::make_unique<ScriptedAdMediation>();
+  mediation->defaultAnswer = {.watchSeconds = 1.0f, .rewarded = rewarded};
+  ADManager::Manage()->useServices(std::move(mediation), std::make_unique<HeadlessConsent>());
+}
+
+BattleReport playOne(engine::Engine& world, uint64_t seed, double maxGameSeconds,
+                     bool acceptRevival, bool firstBattle) {
   BattleReport report;
   report.seed = seed;
   BattleFlow* flow = BattleFlow::Manage();
@@ -88,24 +122,30 @@ BattleReport playOne(engine::Engine& world, uint64_t seed, double maxGameSeconds
   auto bossSub = GameEvents::OnEnemyDie.subscribe([&bosses](Enemy* e) {
     if (e && e->isBoss() && GameConfig::IsBattle()) ++bosses;
   });
-  // The bot takes no revival: a resurrection costs an advertisement or gems.
-  flow->onFuHuoOffer = [flow] { flow->declineResurrection(); };
+  WindowManage* windows = WindowManage::Manage();
+  UIBattle* hud = windows ? windows->getWindow<UIBattle>() : nullptr;
+  if (!hud) return report;
 
-  // The hub is shown over the map for a moment, then the start button is pressed.
-  flow->showHub();
+  // The hub is shown over the map for a moment (after a battle the battle screen brought it
+  // back), then the battle screen opens.
+  if (firstBattle) flow->showHub();
   world.runFrames(40, kFrame);
   const auto wallStart = std::chrono::steady_clock::now();
   const double gameStart = world.timeDouble();
   const int64_t frameStart = world.frameCount();
-  flow->startBattle();
-  AutoplayBot bot(*JoyStick::instance(), kScreenW, kScreenH);
+  hud->show();
+  AutoplayBot bot(kScreenW, kScreenH);
+  bot.acceptRevival = acceptRevival;
   while (!flow->gameOver() && world.timeDouble() - gameStart < maxGameSeconds) {
     bot.update();
     world.tick(kFrame);
     report.peak_enemies = std::max(report.peak_enemies, livingEnemies());
     report.peak_bullets = std::max(report.peak_bullets, activeBullets());
+    report.boxes_opened = std::max(report.boxes_opened, boxesOpened());
   }
   bot.release();
+  report.skills_used = bot.skillsUsed();
+  report.resurrections = 3 - GameConfig::EachShutFuHuoTimes;
   report.frames = world.frameCount() - frameStart;
   report.game_seconds = world.timeDouble() - gameStart;
   report.wall_ms =
@@ -118,6 +158,7 @@ BattleReport playOne(engine::Engine& world, uint64_t seed, double maxGameSeconds
     report.gold = battle->gold();
     report.gem = battle->gem();
     report.score = battle->score();
+    report.hostages_saved = battle->hostagesRescued();
   }
   if (RoleManage* roles = RoleManage::Manage())
     for (const auto& r : roles->roles())
@@ -126,13 +167,15 @@ BattleReport playOne(engine::Engine& world, uint64_t seed, double maxGameSeconds
         report.squad_life += role->life();
       }
   report.bosses_killed = bosses;
-  // The units stop and leave as the settlement opens (the squad 2 s after the end).
+  // The units stop and leave (the squad 2 s after the end); the battle screen shows the
+  // outcome and goes back to the hub.
   world.runUntil(
       400,
-      [] {
+      [hud] {
         RoleManage* roles = RoleManage::Manage();
         EnemyManage* enemies = EnemyManage::Manage();
-        return (!roles || roles->roles().empty()) && (!enemies || enemies->enemies().empty());
+        return (!roles || roles->roles().empty()) && (!enemies || enemies->enemies().empty()) &&
+               !hud->gameObject()->activeSelf() && GameConfig::IsInHall();
       },
       kFrame);
   return report;
@@ -140,15 +183,15 @@ BattleReport playOne(engine::Engine& world, uint64_t seed, double maxGameSeconds
 }  // namespace
 
 std::string BattleReport::summaryLine() const {
-  char line[320];
+  char line[400];
   std::snprintf(line, sizeof line,
                 "battle map %d type %d seed %llu: %s after %d s (%.1f s game, %lld frames), %d "
                 "kills, %d bosses, gold %d, gem %d, score %d, squad %d (life %lld), peak %d "
-                "enemies %d bullets, %.0f ms",
+                "enemies %d bullets, %d hostages, %d boxes, %d skills, %d revivals, %.0f ms",
                 map, type, static_cast<unsigned long long>(seed), won ? "won" : "lost",
                 battle_seconds, game_seconds, static_cast<long long>(frames), kills, bosses_killed,
                 gold, gem, score, squad_alive, static_cast<long long>(squad_life), peak_enemies,
-                peak_bullets, wall_ms);
+                peak_bullets, hostages_saved, boxes_opened, skills_used, resurrections, wall_ms);
   return line;
 }
 
@@ -174,9 +217,12 @@ std::vector<BattleReport> playBattles(const AutoplayOptions& options, double max
     engine::Engine world;
     engine::Random::global().reseed(options.seed);
     if (BattleWorld::startGame(world, options.mapId, kScreenW, kScreenH)) {
+      BattleWorld::openScreen();
+      installAdvertising(options.acceptRevival);
       if (options.beforeBattles) options.beforeBattles();
       for (int i = 0; i < options.battles; ++i) {
-        reports.push_back(playOne(world, options.seed, maxGameSeconds));
+        reports.push_back(
+            playOne(world, options.seed, maxGameSeconds, options.acceptRevival, i == 0));
         if (options.afterEachBattle) options.afterEachBattle(i);
       }
     }

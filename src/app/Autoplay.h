@@ -17,6 +17,8 @@ struct AutoplayOptions {
   std::function<void(int)> afterEachBattle;
   // Called once the map has loaded, before the first battle (the profile can be set up then).
   std::function<void()> beforeBattles;
+  // The bot takes the revival offers (the advertisement service answers "True").
+  bool acceptRevival = false;
 };
 
 // What one battle came to; also the report's JSON object.
@@ -37,6 +39,10 @@ struct BattleReport {
   int64_t squad_life = 0;
   int peak_enemies = 0;
   int peak_bullets = 0;
+  int hostages_saved = 0;
+  int boxes_opened = 0;
+  int skills_used = 0;
+  int resurrections = 0;
   double wall_ms = 0;
 
   std::string summaryLine() const;
@@ -44,9 +50,9 @@ struct BattleReport {
 };
 
 // kettlerun --headless --autoplay: the real start-up path (tables, language, profile, map
-// load), then per battle: the hub's preparation, the battle start, a bot on the joystick until
-// game over, the clean-up. Prints a line per battle, writes the JSON array when asked.
-// Returns the exit code (0 when every battle ran to its end).
+// load, the screen), then per battle: the hub's preparation, the battle screen opened, a bot
+// on the screen until game over, the outcome and the way back to the hub. Prints a line per battle,
+// writes the JSON array when asked. Returns the exit code (0 when every battle ran to its end).
 int runAutoplay(const AutoplayOptions& options);
 // The battles as a JSON array in the report format; false (and a message) when it fails.
 bool writeReport(const std::string& path, const std::vector<BattleReport>& reports);

@@ -6,15 +6,24 @@
 #include "actors/Role.h"
 #include "app/AutoplayObjectives.h"
 #include "battle/EnemyManage.h"
-#include "battle/JoyStick.h"
 #include "battle/MapManage.h"
 #include "battle/RoleManage.h"
 #include "battle/UserSkillManage.h"
 #include "data/Records.h"
 #include "data/TypeConstants.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+#include "frame/GameConfig.h"
+#include "ui/UIBattle.h"
+#include "ui/UIDialogs.h"
+#include "ui/UISkillBtn.h"
+#include "ui/WindowManage.h"
+#include "ui/XPButton.h"
 
 namespace {
 constexpr int kDecisionFrames = 4;    // a thumb does not change its mind every frame
@@ -27,8 +36,45 @@ engine::Vector2 ground(const engine::Vector3& v) {
 }
 }  // namespace
 
-AutoplayBot::AutoplayBot(JoyStick& stick, float screenWidth, float screenHeight)
-    : stick_(stick), pressAt_(screenWidth * 0.3f, screenHeight * 0.25f) {}
+// The thumb rests low on the left, clear of the skill buttons on the right.
+AutoplayBot::AutoplayBot(float screenWidth, float screenHeight)
+    : pressAt_(screenWidth * 0.3f, screenHeight * 0.25f) {}
+
+bool AutoplayBot::tap(engine::Transform* element) {
+  if (!element || !element->gameObject()->activeInHierarchy()) return false;
+  engine::UISystem& ui = engine::UISystem::get();
+  ui.layoutAll();
+  const engine::Vector2 at =
+      engine::RectTransform::Of(element->gameObject())->screenMap().apply({0, 0});
+  ui.pointerDown(at);
+  ui.pointerUp(at);
+  return true;
+}
+
+void AutoplayBot::pressSkill(int item) {
+  WindowManage* manage = WindowManage::Manage();
+  UIBattle* hud = manage ? manage->getWindow<UIBattle>() : nullptr;
+  if (!hud) return;
+  for (UISkillBtn* b : {hud->skillBtn_1, hud->skillBtn_2}) {
+    if (!b || b->skillId != item || !b->xpButton || b->xpButton->isDisabled()) continue;
+    // One finger: the stick is let go for the tap.
+    release();
+    if (tap(b->xpButton->transform())) ++skillsUsed_;
+  }
+}
+
+void AutoplayBot::answerRevival() {
+  WindowManage* manage = WindowManage::Manage();
+  UIResurrection* offer = manage ? manage->getWindow<UIResurrection>() : nullptr;
+  if (!offer || !offer->gameObject()->activeSelf()) {
+    revivalTapped_ = false;
+    return;
+  }
+  // Refusing is letting the countdown run out.
+  if (!acceptRevival || revivalTapped_) return;
+  release();
+  revivalTapped_ = tap(offer->transform()->Find(UIResurrection::ResBtnPath));
+}
 
 bool AutoplayBot::walkable(const engine::Vector3& from, const engine::Vector2& dir,
                            float distance) const {
@@ -124,7 +170,7 @@ engine::Vector2 AutoplayBot::decide() {
     for (const auto& ref : enemies->enemies())
       if (ref && ref->isCanSelected) ++living;
     if (const int item = AutoplayObjectives::skillItemToUse(health, danger, living))
-      if (UserSkillManage* skills = UserSkillManage::Manage()) skills->useSkill(item);
+      pressSkill(item);
   }
 
   engine::Vector2 want(0.0f);
@@ -155,6 +201,11 @@ engine::Vector2 AutoplayBot::decide() {
 }
 
 void AutoplayBot::update() {
+  if (GameConfig::IsFuHuo()) {
+    release();
+    answerRevival();
+    return;
+  }
   if (frame_++ % kDecisionFrames != 0) return;
   ++decisions_;
   const engine::Vector2 dir = decide();
@@ -162,17 +213,18 @@ void AutoplayBot::update() {
     release();
     return;
   }
+  engine::UISystem& ui = engine::UISystem::get();
   if (!pressed_) {
-    stick_.OnPointerDown(pressAt_);
+    ui.pointerDown(pressAt_);
     pressed_ = true;
   }
   current_ = dir;
   // Screen y points up, as the world's z does from the battle camera.
-  stick_.OnDrag(pressAt_ + dir * kDragPixels);
+  ui.pointerMove(pressAt_ + dir * kDragPixels);
 }
 
 void AutoplayBot::release() {
   if (!pressed_) return;
-  stick_.OnPointerUp();
+  engine::UISystem::get().pointerUp(pressAt_ + current_ * kDragPixels);
   pressed_ = false;
 }

@@ -1,11 +1,15 @@
 #pragma once
 #include "engine/core/Math.h"
 
-class JoyStick;
+namespace engine {
+class Transform;
+}
 
 // Plays a battle the way a thumb does: it looks at what a player sees (the heroes, the
 // enemies, the waiting survivors, the map's goal, the squad's life) and answers with pointer
-// events on the joystick — press, drag toward a direction, release. It never moves a unit.
+// events on the screen, routed by the UI's event system — press, drag toward a direction and
+// release on the stick's rectangle, taps on the battle screen's buttons and on the revival
+// offer. It never moves a unit nor calls a button's handler.
 //
 // Policy, every few frames: walk to the waiting hostage (the goal of its map), to the
 // waiting vehicle or a box close by, and to the nearest waiting survivor while it is safe;
@@ -17,7 +21,10 @@ class JoyStick;
 // stick.
 class AutoplayBot {
  public:
-  explicit AutoplayBot(JoyStick& stick, float screenWidth = 720.0f, float screenHeight = 1280.0f);
+  explicit AutoplayBot(float screenWidth = 720.0f, float screenHeight = 1280.0f);
+
+  // Whether the bot takes a revival when it is offered (it then watches the video).
+  bool acceptRevival = false;
 
   // One frame of the bot.
   void update();
@@ -25,16 +32,25 @@ class AutoplayBot {
   void release();
 
   int decisions() const { return decisions_; }
+  int skillsUsed() const { return skillsUsed_; }
+
+  // A press and release at the centre of a UI element, through the event system; false when
+  // it is not shown.
+  static bool tap(engine::Transform* element);
 
  private:
   // The wanted ground direction (x, z), or zero to stand.
   engine::Vector2 decide();
   bool walkable(const engine::Vector3& from, const engine::Vector2& dir, float distance) const;
 
-  JoyStick& stick_;
+  void answerRevival();
+  void pressSkill(int item);
+
   engine::Vector2 pressAt_;
   bool pressed_ = false;
   int frame_ = 0;
   int decisions_ = 0;
+  int skillsUsed_ = 0;
+  bool revivalTapped_ = false;
   engine::Vector2 current_{0.0f};
 };

@@ -175,7 +175,9 @@ void BattleData::addDrop(int id, int num) {
 
 void BattleData::addKillInfo(int killId) {
   MapManage* maps = MapManage::Manage();
-  if (currentMapType() == MapType::Kill && maps) {
+  // Deliberate: the goal is judged only during a battle; the hub's backdrop fight kills too,
+  // and its kills must not end a battle that has not started.
+  if (currentMapType() == MapType::Kill && maps && GameConfig::IsBattle()) {
     for (const engine::Vector2& pair : maps->killInfo) {
       if (static_cast<int>(pair.x) != killId) continue;
       killInfo[static_cast<float>(killId)] += 1;

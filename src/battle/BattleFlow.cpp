@@ -9,6 +9,7 @@
 #include "battle/PickUpManage.h"
 #include "battle/RoleManage.h"
 #include "battle/TrapManage.h"
+#include "battle/UserSkillManage.h"
 #include "data/Records.h"
 #include "data/TypeConstants.h"
 #include "engine/core/Time.h"
@@ -44,6 +45,8 @@ void BattleFlow::startBattle() {
   won_ = false;
   if (BattleData* battle = BattleData::Manage()) battle->clear();
   if (HostageManage* hostages = HostageManage::Manage()) hostages->init();
+  // Each battle pays its gem-paid skill uses from the first price again.
+  if (UserSkillManage* skills = UserSkillManage::Manage()) skills->reSetData();
   // The battle HUD opens: the map's vehicle can be boarded from now on.
   if (RoleManage* roles = RoleManage::Manage()) roles->setCarrierType(CarrierType::carrierWait);
   JoyStick::isActive(true);

@@ -1,14 +1,18 @@
 #include "compose/BattleWorld.h"
 
 #include "battle/JoyStick.h"
+#include "compose/GameMain.h"
 #include "compose/Loading.h"
 #include "data/GameTables.h"
 #include "data/Localization.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "frame/GameEvents.h"
 #include "profile/UserData.h"
+#include "ui/WindowManage.h"
 
 namespace BattleWorld {
 
@@ -35,6 +39,20 @@ bool startGame(engine::Engine& world, int mapId, float screenWidth, float screen
   engine::GameObject::DontDestroyOnLoad(stickObject);
   stickObject->AddComponent<JoyStick>()->setScreenSize(screenWidth, screenHeight);
   return true;
+}
+
+void openScreen() {
+  engine::GameObject* canvas = engine::GameObject::Create("MainCanvas");
+  engine::GameObject::DontDestroyOnLoad(canvas);
+  GameMain::MainCanvas = canvas->AddComponent<engine::Canvas>();
+  engine::GameObject* windows = engine::GameObject::Create("Windows", canvas->transform());
+  engine::RectTransform* rt = engine::RectTransform::Of(windows);
+  rt->setAnchorMin({0, 0});
+  rt->setAnchorMax({1, 1});
+  rt->setSizeDelta({0, 0});
+  if (WindowManage* manage = WindowManage::Manage())
+    manage->setWindowLoader(&GameMain::windowLoader);
+  GameMain::fillWindowSteps();
 }
 
 }  // namespace BattleWorld

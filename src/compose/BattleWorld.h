@@ -13,4 +13,8 @@ namespace BattleWorld {
 // load within the frames a load may take.
 bool startGame(engine::Engine& world, int mapId, float screenWidth, float screenHeight);
 
+// The screen the windows are made on, without the start scene: the canvas "MainCanvas" with
+// its window parent, and the window manager's loader. The headless runner plays through it.
+void openScreen();
+
 }  // namespace BattleWorld

@@ -1,9 +1,11 @@
 #include "ui/WindowComponents.h"
 
+#include "battle/JoyStick.h"
 #include "data/LocalizationConfig.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/FieldBinder.h"
 #include "ui/UIAnimation.h"
+#include "ui/UIBattle.h"
 #include "ui/UIDialogs.h"
 #include "ui/UIWindow.h"
 #include "ui/WindowOpeners.h"
@@ -31,4 +33,9 @@ void registerWindowComponents() {
   registerWindow<UIQuitgame>();
   registerWindow<UIResurrection>();
   declareDialogPaths();
+
+  // The battle HUD carries the stick drawn on screen.
+  ComponentRegistry::Register<JoyStick>("JoyStick");
+  registerWindow<UIBattle>(&UIBattle::openOverMap);
+  declareBattlePaths();
 }

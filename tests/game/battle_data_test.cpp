@@ -33,6 +33,7 @@ class BattleDataTest : public FrameTest {
 TEST_F(BattleDataTest, KillMapIsWonOnTheKillThatCompletesTheLastPair) {
   useMap(1, "101,5;102,3");
   sub = GameEvents::OnGameOver.subscribe([this](bool w) { overs.push_back(w); });
+  GameConfig::IsBattle(true);
   for (int i = 0; i < 3; ++i) data()->addKillInfo(102);
   for (int i = 0; i < 4; ++i) data()->addKillInfo(101);
   data()->addKillInfo(777);  // not a goal: only counted
@@ -41,6 +42,21 @@ TEST_F(BattleDataTest, KillMapIsWonOnTheKillThatCompletesTheLastPair) {
   data()->addKillInfo(101);  // the fifth 101 completes both pairs
   EXPECT_EQ(overs, std::vector<bool>{true});
   EXPECT_EQ(data()->killInfo.count(777.0f), 0u);
+}
+
+TEST_F(BattleDataTest, KillsBehindTheHubNeverWinTheMap) {
+  useMap(1, "101,2");
+  sub = GameEvents::OnGameOver.subscribe([this](bool w) { overs.push_back(w); });
+  GameConfig::IsBattle(false);
+  for (int i = 0; i < 5; ++i) data()->addKillInfo(101);
+  EXPECT_TRUE(overs.empty());
+  // The battle starts from clean statistics and its own kills reach the goal.
+  GameConfig::IsBattle(true);
+  data()->clear();
+  data()->addKillInfo(101);
+  EXPECT_TRUE(overs.empty());
+  data()->addKillInfo(101);
+  EXPECT_EQ(overs, std::vector<bool>{true});
 }
 
 TEST_F(BattleDataTest, ClockWrapsBehindTheHubAndRewardMapEndsAtItsLimit) {

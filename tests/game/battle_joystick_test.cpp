@@ -42,8 +42,8 @@ TEST_P(JoyStickDrag, MovesTheKnobAndPublishesItsDirection) {
   engine().runFrames(1);
   EXPECT_TRUE(published.empty()) << "a knob at the centre publishes nothing";
   stick->OnDrag(d.to);
-  EXPECT_FLOAT_EQ(stick->rocker().x, d.knob.x);
-  EXPECT_FLOAT_EQ(stick->rocker().y, d.knob.y);
+  EXPECT_FLOAT_EQ(stick->knobOffset().x, d.knob.x);
+  EXPECT_FLOAT_EQ(stick->knobOffset().y, d.knob.y);
   engine().runFrames(1);
   ASSERT_EQ(published.size(), d.publishes ? 1u : 0u);
   if (d.publishes) {
@@ -74,7 +74,7 @@ TEST_F(JoyStickTest, ReleasePublishesZeroOnceAndDeactivatingReleases) {
   // Inactive: presses are ignored.
   stick->OnPointerDown({100, 100});
   stick->OnDrag({200, 100});
-  EXPECT_EQ(stick->rocker(), Vector3(0.0f));
+  EXPECT_EQ(stick->knobOffset(), Vector3(0.0f));
 }
 
 TEST_F(JoyStickTest, PressesBeyondTheConfiguredWidthAreIgnored) {

@@ -86,4 +86,23 @@ TEST_F(WeaponTest, LauncherWithoutBulletsOrWithAnUnknownOneFiresNothingAndSaysSo
   EXPECT_TRUE(log.contains("Bullet Bullet_Nowhere"));
 }
 
+TEST_F(WeaponTest, HomingLauncherWithNoTargetSendsItsBulletStraightAndItEnds) {
+  launcher->bullets = {"Bullet_1005"};
+  launcher->trackBullet = true;
+  holder->transform()->setEulerAngles({0, 90, 0});  // facing +x, no enemy anywhere
+  launcher->startAttack(10, 1, 6.0f, 0.0f);
+  engine().runFrames(1);
+  std::vector<Bullet*> shot = flying();
+  ASSERT_EQ(shot.size(), 1u);
+  Bullet* b = shot[0];
+  const engine::Vector3 muzzle = launcher->transform()->position();
+  engine().runFrames(20);
+  const engine::Vector3 at = b->transform()->position();
+  EXPECT_GT(at.x - muzzle.x, 0.1f) << "the bullet waits at the muzzle";
+  EXPECT_NEAR(at.z, muzzle.z, 1e-3f);
+  // Its flight ends like a plain bullet's: back to the pool, collider and all.
+  engine().runUntil(40 * 30, [&] { return flying().empty(); });
+  EXPECT_TRUE(flying().empty());
+}
+
 }  // namespace

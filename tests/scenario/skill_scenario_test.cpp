@@ -116,4 +116,26 @@ TEST(SkillScenario, SkillButtonPaysWithACardFirstThenWithGems) {
   scenario.close();
 }
 
+TEST(SkillScenario, TenGemPaidUsesEndWithTheBattleAndTheNextStartsFromTheFirstPrice) {
+  ScenarioWorld scenario;
+  scenario.open("skill-prices");
+  playSteps(scenario, {{0.5, [] {
+                          UserData* user = UserData::Manage();
+                          user->gem(1000);
+                          user->saveSkillCardById(2006, -user->getSkillCardById(2006));
+                          UserSkillManage* skills = UserSkillManage::Manage();
+                          for (int i = 0; i < 10; ++i) ASSERT_TRUE(skills->useSkill(2006)) << i;
+                          EXPECT_EQ(user->gem(), 1000 - 155);
+                          EXPECT_FALSE(skills->canUseSkill(2006));
+                        }}});
+  BattleFlow* flow = BattleFlow::Manage();
+  flow->showHub();
+  scenario.engine().runFrames(40);
+  flow->startBattle();
+  UserSkillManage* skills = UserSkillManage::Manage();
+  EXPECT_EQ(skills->nextGemCost(2006), 5);
+  EXPECT_TRUE(skills->canUseSkill(2006));
+  scenario.close();
+}
+
 }  // namespace

@@ -134,6 +134,10 @@ BattleReport playOne(engine::Engine& world, uint64_t seed, double maxGameSeconds
   const double gameStart = world.timeDouble();
   const int64_t frameStart = world.frameCount();
   hud->show();
+  if (!GameConfig::IsBattle()) {
+    report.started = false;  // logged by the battle flow; the screen went back to the hub
+    return report;
+  }
   AutoplayBot bot(kScreenW, kScreenH);
   bot.acceptRevival = acceptRevival;
   while (!flow->gameOver() && world.timeDouble() - gameStart < maxGameSeconds) {
@@ -223,6 +227,8 @@ std::vector<BattleReport> playBattles(const AutoplayOptions& options, double max
       for (int i = 0; i < options.battles; ++i) {
         reports.push_back(
             playOne(world, options.seed, maxGameSeconds, options.acceptRevival, i == 0));
+        if (!reports.back().started) break;
+        if (options.onReport) options.onReport(reports.back());
         if (options.afterEachBattle) options.afterEachBattle(i);
       }
     }
@@ -242,11 +248,27 @@ bool writeReport(const std::string& path, const std::vector<BattleReport>& repor
   return false;
 }
 
-int runAutoplay(const AutoplayOptions& options) {
-  const std::vector<BattleReport> reports = playBattles(options);
-  for (const BattleReport& r : reports) std::printf("%s\n", r.summaryLine().c_str());
+int runAutoplay(const AutoplayOptions& given) {
+  AutoplayOptions options = given;
+  // Each battle's line as soon as it ends: a long run shows its progress.
+  options.onReport = [](const BattleReport& r) {
+    std::printf("%s\n", r.summaryLine().c_str());
+    std::fflush(stdout);
+  };
+  std::vector<BattleReport> reports = playBattles(options);
+  if (!reports.empty() && !reports.back().started) {
+    std::fprintf(stderr,
+                 "kettlerun: the battle on map %d did not start: no hero of its squad could be "
+                 "made\n",
+                 reports.back().map);
+    return 1;
+  }
   if (!options.reportFile.empty() && !writeReport(options.reportFile, reports)) return 1;
-  return static_cast<int>(reports.size()) == options.battles ? 0 : 1;
+  if (static_cast<int>(reports.size()) != options.battles) {
+    std::fprintf(stderr, "kettlerun: the map could not be loaded for autoplay\n");
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace app

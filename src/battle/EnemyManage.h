@@ -53,4 +53,5 @@ class EnemyManage : public BaseManage<EnemyManage> {
   engine::Subscription overSub_;
   engine::Subscription runSub_;
   engine::TimerHandle clearTimer_;
+  int overtime_ = 0;  // battle seconds the clock has stood at its limit
 };

@@ -108,17 +108,26 @@ void NavSystem::onSceneUnloading(Scene* scene) {
   if (scene && scene == builtFrom_) Clear();
 }
 
-std::optional<Vector3> NavSystem::nearestOnMesh(const Vector3& p, float reach) const {
+std::optional<Vector3> NavSystem::nearestOnMesh(const Vector3& p) const {
   if (!mesh_->isValid() || !finitePoint(p)) return std::nullopt;
   if (auto near = mesh_->FindNearestPoint(p, kPlaceExtents)) return near;
-  // Farther off: search boxes that grow round the point, over the mesh's whole height.
+  // Farther off: search boxes that grow round the point, over the mesh's whole height, until
+  // one reaches the mesh; then once more with a box as wide as that distance, so a nearer
+  // polygon just outside the first box's corner is not missed.
   const Vector3 lo = mesh_->boundsMin(), hi = mesh_->boundsMax();
   const Vector3 centre{p.x, (lo.y + hi.y) * 0.5f, p.z};
   const float halfHeight = (hi.y - lo.y) * 0.5f + kPlaceExtents.y;
-  for (float r = kPlaceExtents.x * 2.0f;; r *= 2.0f) {
-    const float box = std::min(r, reach);
-    if (auto near = mesh_->FindNearestPoint(centre, {box, halfHeight, box})) return near;
-    if (box >= reach) return std::nullopt;
+  const float toBounds = std::hypot(std::max({lo.x - p.x, p.x - hi.x, 0.0f}),
+                                    std::max({lo.z - p.z, p.z - hi.z, 0.0f}));
+  const float farthest = toBounds + std::hypot(hi.x - lo.x, hi.z - lo.z) + 1.0f;
+  for (float r = std::max(kPlaceExtents.x * 2.0f, toBounds + 0.5f);; r *= 2.0f) {
+    const float box = std::min(r, farthest);
+    if (auto near = mesh_->FindNearestPoint(centre, {box, halfHeight, box})) {
+      const float d = horizontalDistance(*near, p) + 0.01f;
+      if (d >= box) return near;
+      return mesh_->FindNearestPoint(centre, {d, halfHeight, d}).value_or(*near);
+    }
+    if (box >= farthest) return std::nullopt;
   }
 }
 

@@ -44,11 +44,9 @@ class NavSystem : public EngineSystem {
   const NavMesh& navMesh() const { return *mesh_; }
   bool hasNavMesh() const { return mesh_->isValid(); }
 
-  // How far (horizontally) a unit pushed off the mesh is looked for its way back.
-  static constexpr float kRecoverReach = 200.0f;
-  // The point of the mesh nearest `p`, at whatever height `p` is: where a unit pushed off the
-  // mesh (or thrown out of the world) comes back to. Nothing without a mesh, or beyond `reach`.
-  std::optional<Vector3> nearestOnMesh(const Vector3& p, float reach = kRecoverReach) const;
+  // The point of the mesh nearest `p` (horizontally first), however far off `p` is: where a
+  // unit pushed off the mesh or thrown out of the world comes back to. Nothing without a mesh.
+  std::optional<Vector3> nearestOnMesh(const Vector3& p) const;
   // `p` if it stands on the mesh (within `tolerance` horizontally), else the nearest mesh point
   // at `p`'s height; `p` itself without a mesh.
   Vector3 keepOnMesh(const Vector3& p, float tolerance = 0.05f) const;

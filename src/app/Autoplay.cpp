@@ -21,11 +21,13 @@
 #include "compose/GameComponents.h"
 #include "data/Records.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FileWrite.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/DataFolder.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "frame/GameConfig.h"
 #include "frame/GameEvents.h"
 #include "frame/PoolLoader.h"
@@ -203,7 +205,8 @@ std::string BattleReport::toJson() const {
   return toJsonObject(*this).dump();
 }
 
-std::vector<BattleReport> playBattles(const AutoplayOptions& options, double maxGameSeconds) {
+std::vector<BattleReport> playBattles(const AutoplayOptions& options, double maxGameSeconds,
+                                      std::string* failed) {
   std::vector<BattleReport> reports;
   std::string folder = options.dataDir;
   std::filesystem::path fresh;
@@ -216,6 +219,17 @@ std::vector<BattleReport> playBattles(const AutoplayOptions& options, double max
     folder = fresh.string();
   }
   engine::DataFolder::set(folder);
+  // Deliberate: autoplay on a player's data folder holds its lock like the game: a folder in
+  // use or unusable stops it before anything is read or written.
+  if (!options.dataDir.empty()) {
+    const auto opened = engine::PlayerPrefs::Open();
+    if (opened.status == engine::PlayerPrefs::OpenStatus::Locked ||
+        opened.status == engine::PlayerPrefs::OpenStatus::FolderUnusable) {
+      if (failed) *failed = opened.message;
+      engine::ProcessState::reset();
+      return reports;
+    }
+  }
   registerGameComponents();
   {
     engine::Engine world;
@@ -238,13 +252,15 @@ std::vector<BattleReport> playBattles(const AutoplayOptions& options, double max
   return reports;
 }
 
+// Deliberate: the whole report or none; a failed write (a full disk) is an error, not a
+// success with a cut file.
 bool writeReport(const std::string& path, const std::vector<BattleReport>& reports) {
   nlohmann::json all = nlohmann::json::array();
   for (const BattleReport& r : reports) all.push_back(toJsonObject(r));
-  std::ofstream out(path);
-  out << all.dump(1) << "\n";
-  if (out) return true;
-  std::fprintf(stderr, "kettlerun: cannot write the report %s\n", path.c_str());
+  std::string why;
+  if (engine::writeWholeFile(path, all.dump(1) + "\n", &why)) return true;
+  std::fprintf(stderr, "kettlerun: the report %s could not be written: %s\n", path.c_str(),
+               why.c_str());
   return false;
 }
 
@@ -255,7 +271,12 @@ int runAutoplay(const AutoplayOptions& given) {
     std::printf("%s\n", r.summaryLine().c_str());
     std::fflush(stdout);
   };
-  std::vector<BattleReport> reports = playBattles(options);
+  std::string failed;
+  std::vector<BattleReport> reports = playBattles(options, 900, &failed);
+  if (!failed.empty()) {
+    std::fprintf(stderr, "kettlerun: %s\n", failed.c_str());
+    return 1;
+  }
   if (!reports.empty() && !reports.back().started) {
     std::fprintf(stderr,
                  "kettlerun: the battle on map %d did not start: no hero of its squad could be "

@@ -63,7 +63,9 @@ int runAutoplay(const AutoplayOptions& options);
 bool writeReport(const std::string& path, const std::vector<BattleReport>& reports);
 
 // The same battles, returned instead of printed (tests, benchmarks). `maxGameSeconds` bounds a
-// battle that never ends.
-std::vector<BattleReport> playBattles(const AutoplayOptions& options, double maxGameSeconds = 900);
+// battle that never ends. A data folder that is in use or unusable plays nothing and says why
+// in `failed`.
+std::vector<BattleReport> playBattles(const AutoplayOptions& options, double maxGameSeconds = 900,
+                                      std::string* failed = nullptr);
 
 }  // namespace app

@@ -36,9 +36,12 @@ CARRIER_CLEARANCE = 4.0     # the vehicle is larger than a hero
 MIN_PIECE = 0.5             # cut pieces thinner than this are dropped
 CAMERA_HEIGHT = 18.0
 CAMERA_BACK = 28.0          # the follow offset in -z; the camera's world y and z are its offsets
-# The guide's trigger component; None while the game has no such type registered, so the
-# volumes are placed (trigger colliders) without it and the scenes still load cleanly.
-GUIDE_COMPONENT = None
+# A narrow lens from the same offset: a hero stands about 60 px tall on a 720 x 1280 phone.
+CAMERA_FOV = 45
+# The fader aims at the units' bodies, so a low wall in front of a hero fades too.
+FADE_AIM_HEIGHT = 0.8
+# The guide's trigger component (None places the trigger colliders alone).
+GUIDE_COMPONENT = "NGTrigger"
 
 # ---------------------------------------------------------------- materials
 MATERIALS = {
@@ -645,10 +648,10 @@ def camera_node(births):
         "transform": {"position": vec(bx, CAMERA_HEIGHT, -CAMERA_BACK),
                       "rotation": vec(pitch, 0, 0)},
         "components": [
-            {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 200,
+            {"type": "Camera", "fieldOfView": CAMERA_FOV, "nearClipPlane": 0.3, "farClipPlane": 200,
              "clearFlags": "SolidColor", "backgroundColor": [0.53, 0.74, 0.92, 1]},
             {"type": "CameraFollow"},
-            {"type": "TransparentControl", "height": 3, "destTransparent": 0.2, "fadeInTime": 1,
+            {"type": "TransparentControl", "height": FADE_AIM_HEIGHT, "destTransparent": 0.2, "fadeInTime": 1,
              "transparentLayerName": "Transparent"},
         ],
     }

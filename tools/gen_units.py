@@ -62,7 +62,17 @@ COLOURS = {
     "Effect_Smoke": [0.70, 0.70, 0.70], "Effect_Blood": [0.65, 0.05, 0.05],
     "Effect_Fire": [1.0, 0.45, 0.10], "Effect_Poison": [0.45, 0.85, 0.20],
     "Bullet_Seed": [0.10, 0.10, 0.10], "Bullet_Enemy": [0.60, 0.20, 0.80],
+    "Ring_Role": [0.20, 0.95, 0.85], "Ring_Enemy": [0.95, 0.18, 0.12],
 }
+# Heroes and enemies drawn larger than their bodies, so they read on a phone screen.
+HERO_SCALE = 1.25
+ENEMY_SCALE = 1.15
+
+
+def side_ring(material_name, radius):
+    """A flat disc under a unit in its side's colour: heroes and enemies read apart at a glance."""
+    d = round(radius * 3.2, 3)
+    return simple("SideRing", "Cylinder", [d, 0.02, d], material_name, (0, 0.03, 0))
 COLOURS.update(unit_art.COLOURS)
 COLOURS.update(unit_traps.COLOURS)
 # Unit body materials flash (_Add) and turn to stone (_Mixture).
@@ -326,11 +336,12 @@ def hero_template(row):
              "enabled": False},
             comp],
         "children": [
-            {"name": "Model", "transform": {"scale": [1 + 0.08 * (stage % 10)] * 3}, "components": [
+            {"name": "Model", "transform": {"scale": [round(HERO_SCALE * (1 + 0.08 * (stage % 10)), 3)] * 3},
+             "components": [
                 renderer("%s_%d" % (mesh_name, model), parts),
                 {"type": "Animator", "controller": controller("Role_%d" % model, row["interval"], False)},
                 {"type": "ActionEvent"}]},
-        ] + weapons + [canvas] + indicators() + [
+        ] + weapons + [canvas, side_ring("Ring_Role", 0.35)] + indicators() + [
             simple("SurvivorEffect", "Cylinder", [1.6, 0.02, 1.6], "Effect_Glow", (0, 0.02, 0), active=False),
         ],
     }
@@ -383,12 +394,13 @@ def enemy_template(model, row):
         "name": "Enemy_%d" % model, "tag": "Enemy", "layer": "Enemy",
         "components": body("Enemy", radius, height, row["speed"]) + [comp],
         "children": [
-            {"name": "Model", "components": [
+            {"name": "Model", "transform": {"scale": [ENEMY_SCALE] * 3}, "components": [
                 renderer(mesh_name, parts),
                 {"type": "Animator",
                  "controller": controller("Enemy_%d" % model, row["interval"], model in SKILL_TRIGGER_MODELS)},
                 {"type": "ActionEvent"}]},
-        ] + weapons + [life_canvas(height + 0.4, "LifeBar_Enemy")] + indicators(),
+        ] + weapons + [life_canvas(height * ENEMY_SCALE + 0.4, "LifeBar_Enemy"),
+                       side_ring("Ring_Enemy", radius)] + indicators(),
     }
 
 

@@ -32,6 +32,21 @@ def all_windows():
     return found
 
 
+def other_templates():
+    """Templates outside UIWindow/ (modules may list them as TEMPLATES: path under assets ->
+    builder), such as the flying reward icon."""
+    found = {}
+    for info in sorted(pkgutil.iter_modules([os.path.join(HERE, "windows")]), key=lambda m: m.name):
+        if info.name == "kit":
+            continue
+        mod = importlib.import_module("windows." + info.name)
+        for rel, build in getattr(mod, "TEMPLATES", {}).items():
+            if rel in found:
+                raise SystemExit("gen_windows: %s is built by two modules" % rel)
+            found[rel] = build
+    return found
+
+
 def render(tree):
     return json.dumps(tree, indent=1, ensure_ascii=False) + "\n"
 
@@ -41,8 +56,11 @@ def main(argv):
     stale = []
     os.makedirs(OUT_DIR, exist_ok=True)
     windows = all_windows()
-    for cls, build in sorted(windows.items()):
-        path = os.path.join(OUT_DIR, cls + ".prefab.json")
+    targets = [(os.path.join(OUT_DIR, cls + ".prefab.json"), build)
+               for cls, build in sorted(windows.items())]
+    targets += [(os.path.join(ROOT, "assets", rel + ".prefab.json"), build)
+                for rel, build in sorted(other_templates().items())]
+    for path, build in targets:
         want = render(build())
         have = open(path, encoding="utf-8").read() if os.path.exists(path) else None
         if have == want:

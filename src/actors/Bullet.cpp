@@ -200,8 +200,10 @@ void Bullet::onTrigger(engine::Collider* other) {
       if (actor) {
         engine::Vector3 d = actor->transform()->position() - transform()->position();
         d.y = 0.0f;
+        // Deliberate: a bullet with no reach (power 0 or less) deals the fall-off's floor, where
+        // the division would give no number or full damage at any distance.
         const float factor =
-            power > 0.0f ? std::clamp(1.0f - std::fabs(glm::length(d)) / power, 0.3f, 1.0f) : 1.0f;
+            power > 0.0f ? std::clamp(1.0f - std::fabs(glm::length(d)) / power, 0.3f, 1.0f) : 0.3f;
         actor->takeDamage(static_cast<int64_t>(factor * static_cast<float>(attackPowe)));
       }
       break;

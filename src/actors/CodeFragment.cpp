@@ -11,10 +11,14 @@
 #include "engine/assets/GameObjectTemplate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "frame/GameConfig.h"
 #include "frame/ObjectPool.h"
 #include "frame/PoolLoader.h"
 #include "frame/Res.h"
+#include "frame/Utils.h"
 
 Actor* CodeFragment::getNearestTargetByTag(const std::string& attackTag,
                                            const engine::Vector3& position, float range) {
@@ -86,4 +90,26 @@ TrapBullet* CodeFragment::CrateTrapBullet(const std::string& name, const engine:
 
 int CodeFragment::getDropNum(int num) {
   return std::clamp(num, 1, 5);
+}
+
+namespace {
+engine::Canvas* mainCanvas() {
+  static engine::Ref<engine::Canvas> kept;
+  if (engine::Canvas* c = kept.get(); c && c->gameObject()->activeInHierarchy()) return c;
+  engine::GameObject* go = engine::GameObject::Find("MainCanvas");
+  kept = go ? go->GetComponent<engine::Canvas>() : nullptr;
+  return kept.get();
+}
+}  // namespace
+
+engine::Vector3 CodeFragment::worldToUi(const engine::Vector3& sp) {
+  return Utils::worldPointToUiPoint(sp, mainCanvas());
+}
+
+engine::Vector3 CodeFragment::uiToUi(engine::Transform* uiElement) {
+  engine::Canvas* canvas = mainCanvas();
+  if (!uiElement || !canvas) return engine::Vector3(0.0f);
+  const engine::RectTransform* rt = engine::RectTransform::Of(uiElement->gameObject());
+  const engine::Vector2 screen = rt->screenMap().apply({0.0f, 0.0f});
+  return Utils::screenPointToUiPoint(screen, canvas);
 }

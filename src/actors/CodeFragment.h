@@ -29,5 +29,9 @@ class CodeFragment {
                                      float size, int64_t attackPower, float shotPower);
   static PoolItem* TrapBulletLoader(const std::string& type);
   static int getDropNum(int num);
+  // The point of the main canvas under a world point (where flying icons start).
+  static engine::Vector3 worldToUi(const engine::Vector3& sp);
+  // The point of the main canvas at the centre of a UI element.
+  static engine::Vector3 uiToUi(engine::Transform* uiElement);
   static engine::Transform* BulletsParent();
 };

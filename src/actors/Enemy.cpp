@@ -4,9 +4,11 @@
 
 #include "actors/ActorAction.h"
 #include "actors/ActorSkill.h"
+#include "actors/CodeFragment.h"
 #include "actors/EffectsManager.h"
 #include "actors/TargetQuery.h"
 #include "battle/BattleData.h"
+#include "battle/FlyImageManage.h"
 #include "battle/RoleManage.h"
 #include "data/DataManage.h"
 #include "data/Records.h"
@@ -15,8 +17,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Sprite.h"
 #include "frame/GameConfig.h"
 #include "frame/GameEvents.h"
+#include "frame/Res.h"
 #include "profile/UserData.h"
 
 void Enemy::Awake() {
@@ -133,18 +137,24 @@ void Enemy::payDeath() {
   DataManage* data = DataManage::Manage();
   if (dropId > 0 && data) {
     if (DPackage* package = data->getData<DPackage>(dropId)) {
+      const engine::Vector3 start = CodeFragment::worldToUi(transform()->position());
+      FlyImageManage* icons = FlyImageManage::Manage();
       for (const std::vector<int>& row : package->getPackageContent()) {
         if (row.size() < 2) continue;
         const int itemId = row[0], count = row[1];
         DItem* item = data->getData<DItem>(itemId);
         if (!item) continue;
-        // The flying icons (FlyImageManage.dropMove) come with the battle HUD.
+        int flying = count;
         if (item->type == ItemType::Gem) {
           battle->addGem(count);
           battle->addDrop(itemId, count);
         } else if (item->type == ItemType::Gold) {
           battle->addGold(count);
+          flying = CodeFragment::getDropNum(count);
         }
+        if (icons)
+          icons->dropMove(Res::getItemIcon<engine::Sprite>(item->icon), 0.5f, flying, start,
+                          GameConfig::DropEndPosition);
       }
     }
   }

@@ -174,10 +174,11 @@ BattleReport playOne(engine::Engine& world, uint64_t seed, double maxGameSeconds
       }
   report.bosses_killed = bosses;
   // The units stop and leave (the squad 2 s after the end); the battle screen shows the
-  // outcome and goes back to the hub.
+  // outcome, the bot takes the settlement's reward and goes on to the hub.
   world.runUntil(
-      400,
+      600,
       [hud] {
+        AutoplayBot::answerWindows();
         RoleManage* roles = RoleManage::Manage();
         EnemyManage* enemies = EnemyManage::Manage();
         return (!roles || roles->roles().empty()) && (!enemies || enemies->enemies().empty()) &&

@@ -21,6 +21,8 @@
 #include "frame/GameConfig.h"
 #include "ui/UIBattle.h"
 #include "ui/UIDialogs.h"
+#include "ui/UIGameOver.h"
+#include "ui/UINewbieGuide.h"
 #include "ui/UISkillBtn.h"
 #include "ui/WindowManage.h"
 #include "ui/XPButton.h"
@@ -200,7 +202,23 @@ engine::Vector2 AutoplayBot::decide() {
   return {0.0f, 0.0f};
 }
 
+bool AutoplayBot::answerWindows() {
+  WindowManage* manage = WindowManage::Manage();
+  if (!manage) return false;
+  if (UINewbieGuide* guide = manage->getWindow<UINewbieGuide>();
+      guide && guide->gameObject()->activeSelf() && guide->button)
+    return tap(guide->button->transform());
+  if (UIGameOver* over = manage->getWindow<UIGameOver>(); over && over->gameObject()->activeSelf())
+    return tap(over->transform()->Find(UIGameOver::OkPath)) ||
+           tap(over->transform()->Find(UIGameOver::ContinuePath));
+  return false;
+}
+
 void AutoplayBot::update() {
+  if (answerWindows()) {
+    release();
+    return;
+  }
   if (GameConfig::IsFuHuo()) {
     release();
     answerRevival();

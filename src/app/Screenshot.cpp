@@ -13,6 +13,7 @@
 #include "compose/PlatformServices.h"
 #include "data/Localization.h"
 #include "engine/backend/egl/OffscreenView.h"
+#include "engine/backend/video/FfmpegVideo.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
@@ -20,6 +21,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/video/VideoSystem.h"
 #include "profile/UserData.h"
 #include "ui/WindowOpeners.h"
 
@@ -89,6 +91,8 @@ int runScreenshot(const ScreenshotOptions& options) {
   engine::Engine world;
   engine::Random::global().reseed(options.seed);
   view->attach(engine::RenderSystem::get());
+  // Clips (the guide's) are decoded as in the window.
+  engine::VideoSystem::get().setDecoderFactory(engine::video::openFfmpegDecoder);
   const bool bareScene = options.window.empty() && (options.mapGiven || !options.showcase.empty());
   if (bareScene) {
     if (!loadMapScene(options.mapId)) return 1;

@@ -108,6 +108,10 @@ void BattleData::analyzingMonsterInterval(const engine::Vector2& rect, float ave
   for (int id = static_cast<int>(rect.x); static_cast<float>(id) <= rect.y; ++id) {
     DERefresh* row = data->getData<DERefresh>(id);
     if (!row) continue;  // logged by the lookup; the other rows still spawn
+    // The clock starts at 0: a row before it stays in the timeline and never spawns.
+    if (row->time < 0)
+      engine::Log::Error("DERefresh ", id, " time ", row->time,
+                         ": before the battle starts, never spawns");
     TimeLineNode node;
     node.time = row->time;
     if (!row->prompt.empty()) node.timeTips = row->prompt;

@@ -22,6 +22,11 @@ class BattleFlow : public BaseManage<BattleFlow> {
   void resurrect();
   void declineResurrection();
 
+  // Set at start-up: the hub window over the current map (without it, showHub alone) and the
+  // map loader, for the settlement's way on.
+  std::function<void()> hubStep;
+  std::function<void(int)> mapLoadStep;
+
   // Who decides the resurrection offer; without one the offer is declined at once.
   std::function<void()> onFuHuoOffer;
 

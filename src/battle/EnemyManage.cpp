@@ -72,15 +72,24 @@ void EnemyManage::clear() {
   for (auto& e : all)
     if (Enemy* enemy = e.get()) enemy->SetActive(false);
   livingBossNum = 0;
+  pendingBossNum_ = 0;
+}
+
+void EnemyManage::stopSpawning() {
+  StopAllCoroutines();
+  // Deliberate: a boss whose warning a stop cut off never comes, so it no longer holds the
+  // boss phase open.
+  pendingBossNum_ = 0;
+  if (livingBossNum <= 0) GameConfig::IsBattleBoss(false);
 }
 
 void EnemyManage::pauseTimeLine(bool value) {
-  StopAllCoroutines();
+  stopSpawning();
   if (!value) StartCoroutine(clockRoutine());
 }
 
 void EnemyManage::onRunState(bool isRun) {
-  if (!isRun) StopAllCoroutines();
+  if (!isRun) stopSpawning();
 }
 
 engine::Routine EnemyManage::clockRoutine() {
@@ -135,6 +144,7 @@ engine::Routine EnemyManage::spawnNodes(std::vector<TimeLineNode> nodes) {
     if (node.timeTips) GameEvents::OnEnemyTimeTips.Invoke(*node.timeTips);
     if (node.bossList && !node.bossList->empty()) {
       GameConfig::IsBattleBoss(true);
+      pendingBossNum_ += static_cast<int>(node.bossList->size());
       for (int bossId : *node.bossList) StartCoroutine(spawnBoss(bossId, bp));
     }
     if (!node.enemyList || node.enemyList->empty()) {
@@ -159,8 +169,13 @@ engine::Routine EnemyManage::spawnBoss(int bossId, engine::Vector3 position) {
   if (EffectsManager* effects = EffectsManager::Manage())
     effects->playEffects(EffectsType::Boss, position, 2.0f, 0, {});
   co_await engine::WaitForSeconds(1.0f);
-  createEnemy(bossId, position);
-  ++livingBossNum;
+  --pendingBossNum_;
+  // Deliberate: only a boss that really came counts as living; one whose record or template is
+  // missing would hold the boss phase open for the rest of the battle.
+  if (createEnemy(bossId, position))
+    ++livingBossNum;
+  else if (livingBossNum <= 0 && pendingBossNum_ <= 0)
+    GameConfig::IsBattleBoss(false);
 }
 
 PoolItem* EnemyManage::enemyLoader(const std::string& model) {

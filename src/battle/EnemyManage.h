@@ -46,6 +46,8 @@ class EnemyManage : public BaseManage<EnemyManage> {
   engine::Routine spawnNodes(std::vector<TimeLineNode> nodes);
   engine::Routine spawnBoss(int bossId, engine::Vector3 position);
   engine::Transform* parentTransform();
+  // Stops the clock and every spawn in progress, pending bosses included.
+  void stopSpawning();
 
   engine::Ref<engine::GameObject> parent;
   std::vector<engine::Ref<Enemy>> controlEnemys;
@@ -54,4 +56,6 @@ class EnemyManage : public BaseManage<EnemyManage> {
   engine::Subscription runSub_;
   engine::TimerHandle clearTimer_;
   int overtime_ = 0;  // battle seconds the clock has stood at its limit
+  // Bosses announced and not yet spawned.
+  int pendingBossNum_ = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/assets/FieldBinder.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/timer/Timer.h"
 #include "frame/PoolItem.h"
@@ -21,7 +22,8 @@ class PickUpObj : public PoolItem {
 
   void init(DPackage* package);
   void OnTriggerEnter(engine::Collider* other) override;
-  static void getAward(DPackage* dPk);
+  // Pays the package into the battle; its icons fly from `start` (a canvas point).
+  static void getAward(DPackage* dPk, const engine::Vector3& start = engine::Vector3(0.0f));
 
   DPackage* PackageData() const { return package; }
   bool picked() const { return isPick; }
@@ -34,5 +36,6 @@ class PickUpObj : public PoolItem {
  private:
   DPackage* package = nullptr;
   bool isPick = false;
+  bool opening_ = false;  // touched, paying when the opening ends
   engine::TimerHandle openTimer_;
 };

@@ -392,6 +392,10 @@ void DataChecker::checkSpawns() {
       const ListContext groupCtx{"DERefresh", r->id, "monGroup"};
       expectRecord(groupCtx, "DEGroup", r->monGroup);
       expectKey({"DERefresh", r->id, "prompt"}, r->prompt, false);
+      ++checks_;
+      if (r->time < 0)
+        problem({"DERefresh", r->id, "time"},
+                "time " + std::to_string(r->time) + " is before the battle starts: never spawns");
       const ListContext pointCtx{"DERefresh", r->id, "point"};
       if (!ListField::trim(r->point).empty())
         parsed(pointCtx, [&] { return intPoint(r->point, pointCtx); });
@@ -437,7 +441,13 @@ void DataChecker::checkGoods() {
                         : maxRows == SIZE_MAX
                             ? "at least " + std::to_string(minRows)
                             : std::to_string(minRows) + " to " + std::to_string(maxRows)));
-    for (auto [item, count] : rows) expectRecord(ctx, "DItem", item);
+    for (auto [item, count] : rows) {
+      expectRecord(ctx, "DItem", item);
+      ++checks_;
+      // The windows hide an entry with a negative amount rather than take from the player.
+      if (count < 0)
+        problem(ctx, "item " + std::to_string(item) + " has amount " + std::to_string(count));
+    }
   };
   if (const DataTable* packages = table("DPackage"))
     for (const DPackage* p : packages->records<DPackage>())
@@ -446,8 +456,21 @@ void DataChecker::checkGoods() {
     for (const DSign* d : days->records<DSign>())
       checkContent({"DSign", d->id, "content"}, d->content, 1, 2);
   if (const DataTable* shop = table("DShop"))
-    for (const DShop* s : shop->records<DShop>())
+    for (const DShop* s : shop->records<DShop>()) {
       checkContent({"DShop", s->id, "content"}, s->content, 1, SIZE_MAX);
+      ++checks_;
+      if (s->price < 0) problem({"DShop", s->id, "price"}, "negative price");
+      ++checks_;
+      const bool shown = s->type == ShopType::Gift || s->type == ShopType::Gem;
+      if (shown && s->costtype != 1 && s->costtype != 3)
+        problem({"DShop", s->id, "costtype"}, "cost kind " + std::to_string(s->costtype) +
+                                                  " is neither 1 (exchange) nor 3 (video)");
+      expectKey({"DShop", s->id, "name"}, s->name, false);
+      expectKey({"DShop", s->id, "priceStr"}, s->priceStr, false);
+    }
+  if (const DataTable* supply = table("DSupplyStation"))
+    for (const DSupplyStation* s : supply->records<DSupplyStation>())
+      checkContent({"DSupplyStation", s->id, "content"}, s->content, 1, 1);
 }
 
 void DataChecker::checkTraps() {

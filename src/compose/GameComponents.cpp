@@ -31,6 +31,8 @@
 #include "battle/TransparentControl.h"
 #include "compose/Loading.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/FieldBinder.h"
+#include "ui/UINewbieGuide.h"
 #include "ui/WindowComponents.h"
 
 void registerGameComponents() {
@@ -41,6 +43,8 @@ void registerGameComponents() {
   ComponentRegistry::Register<TransparentControl>("TransparentControl");
   ComponentRegistry::Register<MapPointEditor>("MapPointEditor");
   ComponentRegistry::Register<JoyStick>("JoyStick");
+  ComponentRegistry::Register<NGTrigger>(
+      "NGTrigger", [](engine::FieldBinder& b) { b.field("enterId", &NGTrigger::enterId); });
 
   // Units and what they fire or spawn.
   engine::RegisterEnumNames<BulletMoveType>({{"Line", BulletMoveType::Line},

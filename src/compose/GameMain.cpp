@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "battle/BattleFlow.h"
+#include "battle/FlyImageManage.h"
 #include "compose/Loading.h"
 #include "data/GameTables.h"
 #include "data/Localization.h"
@@ -27,7 +29,10 @@
 #include "services/Analytics.h"
 #include "services/EventBuryingPoint.h"
 #include "services/NotificationManage.h"
+#include "ui/UIBattle.h"
 #include "ui/UIDialogs.h"
+#include "ui/UIGameOver.h"
+#include "ui/UINewbieGuide.h"
 #include "ui/UIWindow.h"
 #include "ui/WindowManage.h"
 
@@ -54,6 +59,12 @@ GameMain* GameMain::createStartScene() {
   engine::GameObject* loading = engine::GameObject::Create("Loading", canvas->transform());
   loading->AddComponent<Loading>();
   loading->SetActive(false);
+  // The flying reward icons, above every window.
+  engine::GameObject* icons = engine::GameObject::Create("FlayItem", canvas->transform());
+  engine::RectTransform* iconArea = engine::RectTransform::Of(icons);
+  iconArea->setAnchorMin({0, 0});
+  iconArea->setAnchorMax({1, 1});
+  iconArea->setSizeDelta({0, 0});
   root->AddComponent<Localization>();
   return root->AddComponent<GameMain>();
 }
@@ -101,7 +112,7 @@ void GameMain::Start() {
   Localization* texts = Localization::Manage();
   if (!texts) texts = gameObject()->AddComponent<Localization>();
   texts->init(GameTables::getDataTablePath(GameTables::kLanguageTable));
-  // The flying icons' scale (0.4) is set here once the flying icon manager exists.
+  FlyImageManage::FlyImageScale = 0.4f;
   startGame();
   countLogin();
   computeOfflineTime();
@@ -157,7 +168,11 @@ void GameMain::FixedUpdate() {
 }
 
 void GameMain::overLoad() {
-  if (windows().showHub) windows().showHub();
+  // Without the hub window the battle is still prepared behind where the hub would be.
+  if (windows().showHub)
+    windows().showHub();
+  else if (BattleFlow* flow = BattleFlow::Manage())
+    flow->showHub();
 }
 
 namespace {
@@ -183,6 +198,30 @@ void GameMain::fillWindowSteps() {
     w.closePause = [] {
       if (UIPause* pause = windowOf<UIPause>()) pause->close();
     };
+  if (!w.guideHoldsGame) w.guideHoldsGame = [] { return UINewbieGuide::BreakPauseGame; };
+  // The battle screen leads to the settlement and starts the guide's tasks.
+  UIBattle::OutcomeSteps& battle = UIBattle::steps;
+  if (!battle.settlement)
+    battle.settlement = [](bool isSuccess) {
+      if (UIGameOver* over = windowOf<UIGameOver>()) over->show(isSuccess);
+    };
+  if (!battle.startGuide)
+    battle.startGuide = [](int mapId) {
+      if (NewbieGuide* guide = NewbieGuide::Manage()) guide->startBattleTasks(mapId);
+    };
+  if (BattleFlow* flow = BattleFlow::Manage()) {
+    if (!flow->mapLoadStep)
+      flow->mapLoadStep = [](int mapId) {
+        if (Loading* screen = Loading::load.get()) screen->loadMap(mapId);
+      };
+    if (!flow->hubStep)
+      flow->hubStep = [] {
+        if (windows().showHub)
+          windows().showHub();
+        else if (BattleFlow* f = BattleFlow::Manage())
+          f->showHub();
+      };
+  }
   if (!w.showQuitDialog)
     w.showQuitDialog = [] {
       if (UIQuitgame* quit = windowOf<UIQuitgame>()) quit->show();

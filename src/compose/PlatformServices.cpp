@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
+#include "frame/GameEvents.h"
 #include "services/ADManager.h"
 #include "services/DesktopNotifications.h"
 #include "services/EventBuryingPoint.h"
@@ -11,6 +12,7 @@
 #include "services/NotificationManage.h"
 #include "services/RememberedConsent.h"
 #include "services/ScriptedAdMediation.h"
+#include "ui/HouseAd.h"
 
 namespace {
 
@@ -41,8 +43,14 @@ void install(bool headless) {
     ADManager::Manage()->useServices(ScriptedAdMediation::fromSettings(),
                                      std::make_unique<SettingConsent>());
   } else {
-    ADManager::Manage()->useServices(nullptr, std::make_unique<RememberedConsent>());
-    engine::Log::Info("advertisements: no advertisement window yet; requests are answered False");
+    ADManager::Manage()->useServices(HouseAdMediation::fromSettings(),
+                                     std::make_unique<RememberedConsent>());
+    // The consent question comes over the first hub of the first start.
+    static engine::Subscription ask;
+    ask = GameEvents::OnLoaded.subscribe([] {
+      UIAdConsent::askOnce();
+      ask.reset();
+    });
   }
   if (EventBuryingPoint* reporter = EventBuryingPoint::Manage()) {
     auto store = std::make_shared<LocalAnalyticsStore>(LocalAnalyticsStore::defaultPath());

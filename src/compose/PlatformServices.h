@@ -4,9 +4,9 @@
 // reporter and the notifications (creating them):
 // - advertising: headless, the scripted service (settings ads.fill, ads.watch-seconds,
 //   ads.rewarded) with the consent answer of the setting ads.consent ("agree", the default, or
-//   "refuse"); in a window, the remembered consent answers and no advertisement service yet —
-//   the full-screen advertisement window comes with the windows, and until then every request
-//   is answered "False";
+//   "refuse"); in a window, the house advertisements of UIHouseAd (settings ads.fill,
+//   ads.load-seconds, ads.watch-seconds) and the consent answers the player gives in the
+//   question of the first start;
 // - analytics: the local store in the data folder (`kettlerun dev analytics` prints it);
 // - notifications: in a window the desktop's notification program, headless kept and logged.
 namespace PlatformServices {

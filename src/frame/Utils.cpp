@@ -11,6 +11,10 @@
 #include "engine/core/Random.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/platform/WallClock.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 
@@ -208,4 +212,29 @@ bool Utils::IsOnPad() {
 
 int64_t Utils::nowUnixSeconds() {
   return engine::WallClock::now();
+}
+
+engine::Vector3 Utils::screenPointToUiPoint(const engine::Vector2& screen, engine::Canvas* canvas) {
+  if (!canvas) return engine::Vector3(0.0f);
+  engine::RectTransform* rect = engine::RectTransform::Of(canvas->gameObject());
+  const engine::Camera* eye = canvas->renderMode == engine::RenderMode::ScreenSpaceOverlay
+                                  ? nullptr
+                                  : canvas->worldCamera.get();
+  engine::Vector2 local(0.0f);
+  if (rect->screenMap().valid &&
+      engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, screen, eye, local))
+    return engine::Vector3(local, 0.0f);
+  // Before the first layout pass: the canvas is the screen scaled to its reference size.
+  const float w = static_cast<float>(engine::Screen::width());
+  const float h = static_cast<float>(engine::Screen::height());
+  const float scale = canvas->scaleFactorFor(engine::Screen::width(), engine::Screen::height());
+  if (!(scale > 0.0f)) return engine::Vector3(0.0f);
+  return engine::Vector3((screen.x - w * 0.5f) / scale, (screen.y - h * 0.5f) / scale, 0.0f);
+}
+
+engine::Vector3 Utils::worldPointToUiPoint(const engine::Vector3& world, engine::Canvas* canvas) {
+  const engine::Camera* eye = engine::Camera::main();
+  if (!eye || !canvas) return engine::Vector3(0.0f);
+  const engine::Vector3 s = eye->WorldToScreenPoint(world);
+  return screenPointToUiPoint(engine::Vector2(s.x, s.y), canvas);
 }

@@ -7,6 +7,10 @@
 
 // Small helpers the whole game shares: money and time texts, the Unix clock, the same-day
 // test of the daily sign-in, scatter points, facing rotations, the device check.
+namespace engine {
+class Canvas;
+}
+
 class Utils {
  public:
   // 999 → "999", 1500 → "1.50K", 1234567 → "1.23M": three significant characters, cut.
@@ -36,6 +40,13 @@ class Utils {
   static float GetVectorYaw(const engine::Vector3& vec);
 
   static bool IsOnPad();
+
+  // The point of the canvas's rectangle (x, y, 0) under a world point as the main camera sees
+  // it; the canvas centre when there is no camera.
+  static engine::Vector3 worldPointToUiPoint(const engine::Vector3& world, engine::Canvas* canvas);
+  // The point of the canvas's rectangle under a screen point.
+  static engine::Vector3 screenPointToUiPoint(const engine::Vector2& screen,
+                                              engine::Canvas* canvas);
 
   // Unix seconds of the wall clock (engine::WallClock, which tests replace).
   static int64_t nowUnixSeconds();

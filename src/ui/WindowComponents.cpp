@@ -1,12 +1,16 @@
 #include "ui/WindowComponents.h"
 
+#include "battle/FlyImageManage.h"
 #include "battle/JoyStick.h"
 #include "data/LocalizationConfig.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/FieldBinder.h"
+#include "engine/video/VideoPlayer.h"
+#include "ui/ShopWindows.h"
 #include "ui/UIAnimation.h"
 #include "ui/UIBattle.h"
 #include "ui/UIDialogs.h"
+#include "ui/UIGameOver.h"
 #include "ui/UIWindow.h"
 #include "ui/WindowOpeners.h"
 #include "ui/XPToggle.h"
@@ -38,4 +42,14 @@ void registerWindowComponents() {
   ComponentRegistry::Register<JoyStick>("JoyStick");
   registerWindow<UIBattle>(&UIBattle::openOverMap);
   declareBattlePaths();
+
+  ComponentRegistry::Register<FlyImage>("FlyImage");
+  ComponentRegistry::Register<engine::VideoPlayer>("VideoPlayer", [](engine::FieldBinder& b) {
+    b.field("isLooping", &engine::VideoPlayer::isLooping);
+  });
+  ComponentRegistry::Register<UIGORewardItem>("UIGORewardItem");
+  ComponentRegistry::Register<WinningRoleItem>("WinningRoleItem");
+  registerSettleWindows();
+
+  registerShopWindows();
 }

@@ -93,9 +93,10 @@ TEST(ScreenshotCommand, OpensARegisteredWindowOverTheMapInALanguage) {
   ASSERT_EQ(run("--screenshot " + bare + " --size 90x160 --frames 40"), 0);
   ASSERT_EQ(run("--screenshot " + quit + " --size 90x160 --frames 2 --window UIQuitgame --lang th"),
             0);
-  // The dialog's dimmed backdrop darkens the sky above its panel.
-  const int skyBare = blueAt(bare, 0.05f);
-  const int skyDimmed = blueAt(quit, 0.05f);
+  // The dialog's dimmed backdrop darkens the sky above its panel (the battle lens shows a
+  // thin band of sky at the top).
+  const int skyBare = blueAt(bare, 0.02f);
+  const int skyDimmed = blueAt(quit, 0.02f);
   EXPECT_GT(skyBare, 180);
   EXPECT_LT(skyDimmed, skyBare / 2);
   std::filesystem::remove(bare);

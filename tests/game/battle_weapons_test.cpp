@@ -1,15 +1,21 @@
-// Weapons and bullets on the real unit templates: the fan of a launcher, the decay of a
-// piercing bullet.
+// Weapons on the real bullet and unit templates: the fan and the sequence of a launcher, homing
+// bullets wrapping round their targets, catapult salvos, ejector pulses, the melee hit limit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "actors/Bullet.h"
+#include "actors/Catapult.h"
+#include "actors/CodeFragment.h"
+#include "actors/ColdWeapon.h"
+#include "actors/Ejector.h"
 #include "actors/Launcher.h"
+#include "battle_fixture.h"
 #include "compose/GameComponents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
 #include "frame/Utils.h"
 #include "frame_fixture.h"
 
@@ -103,6 +109,106 @@ TEST_F(WeaponTest, HomingLauncherWithNoTargetSendsItsBulletStraightAndItEnds) {
   // Its flight ends like a plain bullet's: back to the pool, collider and all.
   engine().runUntil(40 * 30, [&] { return flying().empty(); });
   EXPECT_TRUE(flying().empty());
+}
+
+class WeaponKindTest : public BattleTest {
+ protected:
+  std::vector<Bullet*> shot() const {
+    std::vector<Bullet*> out;
+    for (engine::Transform* t : CodeFragment::BulletsParent()->children())
+      if (t->gameObject()->activeSelf()) out.push_back(t->gameObject()->GetComponent<Bullet>());
+    return out;
+  }
+  template <typename W>
+  W* weapon(engine::GameObject*& holder) {
+    holder = engine::GameObject::Create("Holder");
+    W* w = engine::GameObject::Create("Weapon", holder->transform())->AddComponent<W>();
+    w->holder = holder->transform();
+    w->attackTag = "Enemy";
+    return w;
+  }
+};
+
+TEST_F(WeaponKindTest, HomingBulletsWrapRoundTheTargetsNearestFirst) {
+  enemyRecord(1);
+  cache();
+  Enemy* nearer = spawnEnemy(1, {0, 0, 3});
+  Enemy* farther = spawnEnemy(1, {0, 0, 6});
+  engine::GameObject* holder = nullptr;
+  Launcher* launcher = weapon<Launcher>(holder);
+  launcher->bullets = {"Bullet_1005"};
+  launcher->trackBullet = true;
+  launcher->startAttack(10, 3, 8.0f, 30.0f);
+  const std::vector<Bullet*> bullets = shot();
+  ASSERT_EQ(bullets.size(), 3u);
+  EXPECT_EQ(bullets[0]->traceTarget.get(), nearer);
+  EXPECT_EQ(bullets[1]->traceTarget.get(), farther);
+  EXPECT_EQ(bullets[2]->traceTarget.get(), nearer);
+}
+
+TEST_F(WeaponKindTest, CatapultFiresOneSalvoPerEjectionPointContinuousCdApart) {
+  engine::GameObject* holder = nullptr;
+  Catapult* catapult = weapon<Catapult>(holder);
+  catapult->bullets = {"Bullet_1003"};
+  for (int i = 0; i < 3; ++i)
+    catapult->ejectionPoint.push_back(
+        engine::GameObject::Create("Point", catapult->transform())->transform());
+  catapult->startAttack(10, 2, 20.0f, 0.0f);
+  std::vector<size_t> counts;
+  for (int f = 0; f < 9; ++f) {
+    counts.push_back(shot().size());
+    engine().runFrames(1);
+  }
+  EXPECT_EQ(counts[3], 0u);
+  EXPECT_EQ(counts[4], 3u);
+  EXPECT_EQ(counts[7], 3u);
+  EXPECT_EQ(counts[8], 6u);
+  EXPECT_TRUE(catapult->attcakState());
+  engine().runFrames(44);
+  EXPECT_FALSE(catapult->attcakState());
+}
+
+TEST_F(WeaponKindTest, EjectorPulsesUntilItsTimeIsUsedUp) {
+  engine::GameObject* holder = nullptr;
+  Ejector* jet = weapon<Ejector>(holder);
+  jet->_trigger = jet->gameObject()->AddComponent<engine::BoxCollider>();
+  struct Case {
+    float duration, interval;
+    int pulses;
+  };
+  // Remaining 1.0, 0.7, 0.4, 0.1: four pulses; 0.9 leaves 0.0 after three.
+  for (const Case& c : {Case{1.0f, 0.3f, 4}, Case{0.9f, 0.3f, 3}, Case{1.0f, 0.0f, 1}}) {
+    jet->startAttack(5, 99, c.duration, c.interval);
+    int pulses = 0;
+    bool was = false;
+    for (int f = 0; f < 80 && jet->attcakState(); ++f) {
+      if (jet->canHarm() && !was) ++pulses;
+      was = jet->canHarm();
+      engine().runFrames(1);
+    }
+    EXPECT_EQ(pulses, c.pulses) << c.duration << " / " << c.interval;
+    EXPECT_FALSE(jet->attcakState());
+    EXPECT_FALSE(jet->canHarm());
+  }
+}
+
+TEST_F(WeaponKindTest, MeleeSwingHitsAtMostItsCountOfUnitsOfTheAttackedSide) {
+  enemyRecord(1, 100);
+  cache();
+  engine::GameObject* holder = nullptr;
+  ColdWeapon* blade = weapon<ColdWeapon>(holder);
+  blade->_trigger = blade->gameObject()->AddComponent<engine::BoxCollider>();
+  engine::GameObject* wall = engine::GameObject::Create("Wall");
+  wall->setTag("Enemy");  // the attacked side's tag but no unit: uses up no hit
+  engine::Collider* wallCollider = wall->AddComponent<engine::BoxCollider>();
+  blade->startAttack(30, 2, 0.5f, 0.0f);
+  std::vector<Enemy*> victims;
+  for (int i = 0; i < 3; ++i) victims.push_back(spawnEnemy(1, {i * 5.0f, 0, 20}));
+  blade->damageTo(wallCollider);
+  for (Enemy* e : victims) blade->damageTo(e->GetComponent<engine::Collider>());
+  EXPECT_EQ(victims[0]->life(), 70);
+  EXPECT_EQ(victims[1]->life(), 70);
+  EXPECT_EQ(victims[2]->life(), 100);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -148,6 +149,12 @@ TEST_F(DataCheckerTest, HostileContentIsReportedNotHungOrCrashedOn) {
          fs::create_symlink("/dev/zero", r / "Data/item.json");
        },
        "DItem", "-", "file"},
+      {"a spawn row before the clock starts",
+       [&](const fs::path& r) {
+         edit(r / "Data/monster_refresh.json", R"({"id": 5002, "time": 5,)",
+              R"({"id": 5002, "time": -2,)");
+       },
+       "DERefresh", "5002", "time"},
       {"a duplicate id",
        [&](const fs::path& r) { edit(r / "Data/item.json", R"({"id": 2006,)", R"({"id": 2005,)"); },
        "DItem", "2005", "id"},
@@ -167,6 +174,49 @@ TEST_F(DataCheckerTest, HostileContentIsReportedNotHungOrCrashedOn) {
       return out.str();
     }();
     EXPECT_GT(checker.checkCount(), 1000) << "the other checks still ran";
+  }
+}
+
+// A shop or supply row that cannot be paid (unknown item, negative amount or price, no reward)
+// is a problem of that row and field.
+TEST_F(DataCheckerTest, ShopAndSupplyRowsThatCannotPayAreProblems) {
+  struct Case {
+    const char* file;
+    const char* from;
+    const char* to;
+    const char* table;
+    const char* field;
+  } cases[] = {
+      {"shop.json", R"("3002,10")", R"("9999,10")", "DShop", "content"},
+      {"shop.json", R"("3002,10")", R"("3002,-10")", "DShop", "content"},
+      {"shop.json", R"("3002,10")", R"("")", "DShop", "content"},
+      {"shop.json", R"("costtype": 3)", R"("costtype": 3, "price": -1)", "DShop", "price"},
+      {"shop.json", R"("costtype": 3)", R"("costtype": 2)", "DShop", "costtype"},
+      {"resident_ad.json", R"("3001,50")", R"("3001,-50")", "DSupplyStation", "content"},
+      {"resident_ad.json", R"("3001,50")", R"("4444,50")", "DSupplyStation", "content"},
+      {"resident_ad.json", R"("3001,50")", R"("")", "DSupplyStation", "content"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.to);
+    const fs::path root = copyOfValid();
+    const fs::path file = root / "Data" / c.file;
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string json = text.str();
+    const size_t at = json.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    json.replace(at, std::strlen(c.from), c.to);
+    in.close();
+    std::ofstream(file, std::ios::trunc) << json;
+    DataChecker checker(root.string());
+    checker.run();
+    std::vector<std::string> found;
+    for (const DataProblem& p : checker.problems()) found.push_back(p.text());
+    ASSERT_EQ(found.size(), 1u) << ::testing::PrintToString(found);
+    EXPECT_EQ(checker.problems()[0].table, c.table);
+    EXPECT_EQ(checker.problems()[0].id, "1");
+    EXPECT_EQ(checker.problems()[0].field, c.field);
   }
 }
 

@@ -131,7 +131,9 @@ TEST_P(MapScenesTest, HoldsWhatTheBattleFindsAndKeepsItsPointsWalkable) {
   EXPECT_EQ(fade->transparentLayer, 1 << LayerMask::NameToLayer("Transparent"));
   EXPECT_FLOAT_EQ(fade->destTransparent, 0.2f);
   EXPECT_FLOAT_EQ(fade->fadeInTime, 1.0f);
-  EXPECT_FLOAT_EQ(fade->height, 3.0f);
+  // The fader aims at the units' bodies; the narrow lens keeps a hero readable on a phone.
+  EXPECT_FLOAT_EQ(fade->height, 0.8f);
+  EXPECT_FLOAT_EQ(camera->fieldOfView, 45.0f);
   EXPECT_NE(GameObject::Find("Directional Light"), nullptr);
   EXPECT_NE(GameObject::Find("Directional Light")->GetComponent<Light>(), nullptr);
 

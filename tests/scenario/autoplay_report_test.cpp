@@ -40,9 +40,11 @@ TEST(Autoplay, WinsTheFirstMapWithAFreshProfileAndReportsEveryField) {
   const nlohmann::json r = autoplay(4001, 1, 1, "win");
   ASSERT_EQ(r.size(), 1u);
   EXPECT_TRUE(r[0].at("won").get<bool>());
-  for (const char* field : {"map", "type", "seed", "won", "battle_seconds", "game_seconds",
-                            "frames", "kills", "bosses_killed", "gold", "gem", "score",
-                            "squad_alive", "squad_life", "peak_enemies", "peak_bullets"})
+  for (const char* field :
+       {"map",          "type",           "seed",         "won",           "battle_seconds",
+        "game_seconds", "frames",         "kills",        "bosses_killed", "gold",
+        "gem",          "score",          "squad_alive",  "squad_life",    "peak_enemies",
+        "peak_bullets", "hostages_saved", "boxes_opened", "skills_used",   "resurrections"})
     EXPECT_TRUE(r[0].contains(field)) << field;
   EXPECT_EQ(r[0].at("map"), 4001);
   EXPECT_GE(r[0].at("kills").get<int>(), 14);

@@ -1,0 +1,1 @@
+"""Texts of the settlement, the award dialog and the newbie guide."""

@@ -1,0 +1,1 @@
+"""Texts of the desktop advertisement window and the advertising consent question."""

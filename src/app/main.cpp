@@ -1,5 +1,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -121,6 +123,15 @@ int main(int argc, char** argv) {
       return 2;
     }
 
+  // The settings file: settings.conf in the data folder (see the README for its keys).
+  auto loadSettings = [](const std::string& folder) {
+    if (!folder.empty())
+      engine::Settings::loadFile((std::filesystem::path(folder) / "settings.conf").string());
+  };
+  std::string settingsFolder = options.dataDir;
+  if (const char* env = std::getenv("KETTLERUN_DATA_DIR"); settingsFolder.empty() && env)
+    settingsFolder = env;
+  loadSettings(settingsFolder);
   if (cli.count("--clock-offset")) engine::Settings::set("clock.offset", clockOffset);
   if (std::string problem; !app::installClockOffset(&problem)) {
     std::fprintf(stderr, "kettlerun: %s\n", problem.c_str());
@@ -161,8 +172,10 @@ int main(int argc, char** argv) {
   }
   if (!options.dataDir.empty())
     engine::DataFolder::set(options.dataDir);
-  else if (const std::string pref = engine::sdl::SdlWindow::prefPath(); !pref.empty())
+  else if (const std::string pref = engine::sdl::SdlWindow::prefPath(); !pref.empty()) {
     engine::DataFolder::setPlatformDefault(pref);
+    if (settingsFolder.empty()) loadSettings(pref);
+  }
   options.mapGiven = cli.count("--map") > 0;
   if (options.mapGiven && shot.window.empty())
     if (const std::string refused = app::cli::checkMapScene(options.mapId); !refused.empty()) {

@@ -18,6 +18,7 @@ test: bootstrap
 	@ctest --preset ci -j $(JOBS)
 	@bash scripts/check-content build/ci/kettlerun
 	@bash scripts/fuzz-smoke $(JOBS)
+	@JOBS=$(JOBS) bash scripts/check-format
 
 test-asan: bootstrap
 	@cmake --preset asan >/dev/null

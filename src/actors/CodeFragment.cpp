@@ -14,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 #include "frame/GameConfig.h"
 #include "frame/ObjectPool.h"
 #include "frame/PoolLoader.h"
@@ -110,6 +111,8 @@ engine::Vector3 CodeFragment::uiToUi(engine::Transform* uiElement) {
   engine::Canvas* canvas = mainCanvas();
   if (!uiElement || !canvas) return engine::Vector3(0.0f);
   const engine::RectTransform* rt = engine::RectTransform::Of(uiElement->gameObject());
+  // An element shown this frame has no place on screen until the layout has run.
+  if (!rt->screenMap().valid) engine::UISystem::get().layoutAll();
   const engine::Vector2 screen = rt->screenMap().apply({0.0f, 0.0f});
   return Utils::screenPointToUiPoint(screen, canvas);
 }

@@ -40,6 +40,9 @@ int main(int argc, char** argv) {
   cli.add_option("--battles", play.battles, "Autoplay: number of battles")
       ->check(CLI::Range(1, app::cli::kMaxBattles));
   cli.add_option("--report", play.reportFile, "Autoplay: write the battles as a JSON array here");
+  cli.add_flag("--revive", play.acceptRevival,
+               "Autoplay: take the revival offers (the video is watched); without it the bot "
+               "lets the countdown run out");
   bool allMaps = false;
   app::SweepOptions sweep;
   cli.add_flag("--all-maps", allMaps,

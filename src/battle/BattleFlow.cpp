@@ -38,6 +38,25 @@ void BattleFlow::showHub() {
   if (PickUpManage* boxes = PickUpManage::Manage()) boxes->init();
 }
 
+void BattleFlow::changeMap(int mapId) {
+  if (!mapLoadStep) {
+    engine::Log::Warning("BattleFlow: no map loader for map ", mapId);
+    return;
+  }
+  // Subscribed after the start-up's own handler, so it sees whether that showed the hub.
+  hubAfterLoad_ = true;
+  loadedSub_ = GameEvents::OnLoaded.subscribe([this] {
+    if (!hubAfterLoad_) return;
+    hubAfterLoad_ = false;
+    if (GameConfig::IsInHall()) return;
+    if (hubStep)
+      hubStep();
+    else
+      showHub();
+  });
+  mapLoadStep(mapId);
+}
+
 bool BattleFlow::startBattle() {
   // Deliberate: a battle with no squad could never be lost nor won (its enemies would pile up
   // for good); it does not start, and nothing is paid or lost.

@@ -26,6 +26,9 @@ class BattleFlow : public BaseManage<BattleFlow> {
   // map loader, for the settlement's way on.
   std::function<void()> hubStep;
   std::function<void(int)> mapLoadStep;
+  // Loads the map through mapLoadStep; once it has loaded, the hub is over it (by the start-up,
+  // or here when nobody else showed it).
+  void changeMap(int mapId);
 
   // Who decides the resurrection offer; without one the offer is declined at once.
   std::function<void()> onFuHuoOffer;
@@ -43,4 +46,6 @@ class BattleFlow : public BaseManage<BattleFlow> {
   engine::Subscription overSub_;
   engine::Subscription slowSub_;
   engine::Subscription fuhuoSub_;
+  engine::Subscription loadedSub_;
+  bool hubAfterLoad_ = false;
 };

@@ -586,6 +586,17 @@ void DataChecker::checkMap(const DMap& m) {
     auto tasks = parsed(tasteCtx, [&] { return ListField::intPairs(m.tasteReward, tasteCtx); });
     ++checks_;
     if (tasks.empty()) problem(tasteCtx, "an endless map needs score,reward tasks");
+    // The window hides a task it cannot pay; the data should have none.
+    for (auto [target, gems] : tasks) {
+      ++checks_;
+      if (target < 1 || gems < 0)
+        problem(tasteCtx, "score task " + std::to_string(target) + "," + std::to_string(gems) +
+                              ": a target of at least 1 and no negative gems");
+    }
+    ++checks_;
+    if (m.tasteTime < 1)
+      problem({"DMap", id, "tasteTime"},
+              "a period of " + std::to_string(m.tasteTime) + " minutes never runs");
   }
 
   const ListContext listCtx{"DMap", id, "monsterList"};

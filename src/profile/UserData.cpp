@@ -418,6 +418,9 @@ void UserData::saveSurplusTimeByMapId(int id) {
   const int tasteMinutes = map ? map->tasteTime : 0;
   changeDate(formatText(GameConfig::MapSurplusTimeKey, id),
              Utils::GetCurrentTimeUnix(true) + tasteMinutes * 60, 0, false);
+  // Deliberate: a new period clears the map's best score, so its score tasks can pay again;
+  // otherwise a period's end changed nothing and a task once reached never paid again.
+  changeDate(formatText(GameConfig::MapMaxScoreKey, id), 0, 0, false);
 }
 
 void UserData::saveCommodityStateById(int id, int state) {

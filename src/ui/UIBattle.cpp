@@ -26,6 +26,7 @@
 #include "services/EBPType.h"
 #include "services/SoundManager.h"
 #include "ui/UIDialogs.h"
+#include "ui/UIInterestingMode.h"
 #include "ui/UISkillBtn.h"
 #include "ui/WindowManage.h"
 #include "ui/XPButton.h"
@@ -451,28 +452,16 @@ void UIBattle::showOutcome(bool isSuccess) {
 
 UIBattle::ReachReward UIBattle::reachReward(const std::string& tasteReward, int best,
                                             int battleScore) {
-  ReachReward r;
-  if (battleScore <= best) return r;
-  for (const auto& [threshold, gems] :
-       ListField::intPairs(tasteReward, {"map_level", 0, "tasteReward"})) {
-    if (threshold >= battleScore) continue;
-    r.reward += gems;
-    r.threshold = threshold;
-    ++r.count;
-  }
-  return r;
+  const ModeTaskPayout paid = modeTaskPayout(modeTasks(tasteReward, 0), best, battleScore);
+  return {paid.target, paid.total, paid.count};
 }
 
 void UIBattle::payReachRewards() {
   const DMap* map = currentMap();
   if (!map || (map->type != MapType::Endless && map->type != MapType::Rescue)) return;
-  UserData* user = UserData::Manage();
   BattleData* battle = BattleData::Manage();
-  if (!user || !battle) return;
-  const int best = user->getMaxScoreByMapId(map->id);
-  const ReachReward r = reachReward(map->tasteReward, best, battle->score());
-  if (battle->score() > best) user->saveMaxScoreByMapId(map->id, battle->score());
-  if (r.count <= 0) return;
-  if (steps.reachReward) steps.reachReward(r.threshold, r.reward);
-  Analytics::count(EBPType::InfiniteRewardNumber, std::to_string(r.count));
+  if (!battle) return;
+  // The period's best is raised and the counted event raised there.
+  const ModeTaskPayout paid = payModeTasks(*map, battle->score());
+  if (paid.count > 0 && steps.reachReward) steps.reachReward(paid.target, paid.total);
 }

@@ -77,8 +77,8 @@ class UIBattle : public UIWindow {
   void onFuHuo();
   void onGameOver(bool isSuccess);
 
-  // The score rewards of an endless or rescue map: every "threshold,gems" entry of `tasteReward`
-  // below the new score counts when the score beats the best.
+  // The score rewards of an endless or rescue map: the "threshold,gems" entries of `tasteReward`
+  // the new score reaches for the first time in the period (above the best, up to the score).
   struct ReachReward {
     int threshold = 0;  // the last threshold that counted
     int reward = 0;     // the gems of every entry that counted

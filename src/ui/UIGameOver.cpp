@@ -221,7 +221,7 @@ int UIGameOver::battleGold() const {
 
 void UIGameOver::show(bool isSuccess) {
   // A repeated game-over does not settle twice.
-  if (open_ || gameObject()->activeSelf()) return;
+  if (gameObject()->activeSelf()) return;
   open_ = true;
   success = isSuccess;
   engine::Time::setTimeScale(1.0f);
@@ -520,9 +520,7 @@ void UIGameOver::showMainOrChangeMap() {
       flow->hubStep();
     else
       flow->showHub();
-  } else if (flow->mapLoadStep) {
-    flow->mapLoadStep(mapId);
   } else {
-    engine::Log::Warning("UIGameOver: no map loader for map ", mapId);
+    flow->changeMap(mapId);
   }
 }

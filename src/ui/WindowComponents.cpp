@@ -11,6 +11,8 @@
 #include "ui/UIBattle.h"
 #include "ui/UIDialogs.h"
 #include "ui/UIGameOver.h"
+#include "ui/UIInterestingMode.h"
+#include "ui/UILeveList.h"
 #include "ui/UIWindow.h"
 #include "ui/WindowOpeners.h"
 #include "ui/XPToggle.h"
@@ -52,4 +54,8 @@ void registerWindowComponents() {
   registerSettleWindows();
 
   registerShopWindows();
+  registerWindow<UIInterestingMode>();
+  registerWindow<UILeveList>();
+  declareInterestingModePaths();
+  declareLeveListPaths();
 }

@@ -149,6 +149,12 @@ TEST_F(DataCheckerTest, HostileContentIsReportedNotHungOrCrashedOn) {
          fs::create_symlink("/dev/zero", r / "Data/item.json");
        },
        "DItem", "-", "file"},
+      {"a unit skill of an unknown type",
+       [&](const fs::path& r) {
+         edit(r / "Data/skill.json", R"({"id": 1, "des": "Skill_Des_1", "type": 2,)",
+              R"({"id": 1, "des": "Skill_Des_1", "type": 99,)");
+       },
+       "DEmeny", "102", "skill"},
       {"a spawn row before the clock starts",
        [&](const fs::path& r) {
          edit(r / "Data/monster_refresh.json", R"({"id": 5002, "time": 5,)",
@@ -217,6 +223,46 @@ TEST_F(DataCheckerTest, ShopAndSupplyRowsThatCannotPayAreProblems) {
     EXPECT_EQ(checker.problems()[0].table, c.table);
     EXPECT_EQ(checker.problems()[0].id, "1");
     EXPECT_EQ(checker.problems()[0].field, c.field);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// An endless map's score tasks pay gems over a period: each task a target of at least 1 and
+// no negative payout, and a period that lasts.
+TEST_F(DataCheckerTest, EndlessTasksAndPeriodsMustBePayable) {
+  struct Case {
+    const char* tasks;
+    int minutes;
+    const char* field;  // the field with a problem, or nullptr
+  } cases[] = {{"100,5;300,10", 60, nullptr},
+               {"100,5;300,-10", 60, "tasteReward"},
+               {"0,5", 60, "tasteReward"},
+               {"", 60, "tasteReward"},
+               {"100,5", 0, "tasteTime"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tasks) + " / " + std::to_string(c.minutes));
+    const std::string record =
+        std::string(R"({"id": 4003, "name": "Map_Name_4002", "promptStart": "", "type": 11,)") +
+        R"("map": 2, "tasteReward": ")" + c.tasks + R"(", "tasteTime": )" +
+        std::to_string(c.minutes) +
+        R"(, "initialRole": "1001,1002", "roleRefTyp": 2, "roleWeight": "1001,1;1002,1",)" +
+        R"("monsterList": "5003,5003", "mapSet": "0:0:1;12:12:0", "levNum": -1})";
+    DataChecker checker(withExtraMap(record));
+    checker.run();
+    std::vector<std::string> fields;
+    for (const DataProblem& p : checker.problems()) {
+      if (p.table == "DMap" && p.id == "4003")
+        fields.push_back(p.field);
+      else
+        ADD_FAILURE() << "unexpected: " << p.text();
+    }
+    if (c.field)
+      EXPECT_EQ(fields, std::vector<std::string>{c.field});
+    else
+      EXPECT_TRUE(fields.empty());
   }
 }
 

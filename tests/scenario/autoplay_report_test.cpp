@@ -17,12 +17,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-nlohmann::json autoplay(int map, int seed, int battles, const std::string& tag) {
+nlohmann::json autoplay(int map, int seed, int battles, const std::string& tag,
+                        const std::string& extra = "") {
   const fs::path report = fs::temp_directory_path() /
                           ("kr-autoplay-" + std::to_string(::getpid()) + "-" + tag + ".json");
   const std::string cmd = std::string("'") + KR_KETTLERUN_EXE + "' --headless --autoplay --map " +
                           std::to_string(map) + " --seed " + std::to_string(seed) + " --battles " +
-                          std::to_string(battles) + " --report '" + report.string() +
+                          std::to_string(battles) + " " + extra + " --report '" + report.string() +
                           "' 2>/dev/null";
   const CommandResult run = runCommand(cmd);
   EXPECT_EQ(run.status, 0) << run.out;
@@ -58,6 +59,19 @@ TEST(Autoplay, SameSeedSameBattlesOtherSeedOtherBattles) {
   const nlohmann::json c = autoplay(4001, 6, 1, "c");
   EXPECT_EQ(a, b);
   EXPECT_NE(a, c);
+}
+
+// Seed 2 on the rescue map wipes the squad out once: refused, the battle is lost there; taken
+// (a video watched through the revival button), the squad comes back and fights on.
+TEST(Autoplay, TheRevivalOfferIsRefusedOrTakenThroughItsButton) {
+  const nlohmann::json refused = autoplay(4003, 2, 1, "refuse");
+  const nlohmann::json taken = autoplay(4003, 2, 1, "revive", "--revive");
+  ASSERT_EQ(refused.size(), 1u);
+  ASSERT_EQ(taken.size(), 1u);
+  EXPECT_FALSE(refused[0].at("won").get<bool>());
+  EXPECT_EQ(refused[0].at("resurrections").get<int>(), 0);
+  EXPECT_GE(taken[0].at("resurrections").get<int>(), 1);
+  EXPECT_GT(taken[0].at("battle_seconds").get<int>(), refused[0].at("battle_seconds").get<int>());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "ScenarioWorld.h"
 #include "actors/Enemy.h"
 #include "actors/Role.h"
+#include "app/AutoplayBot.h"
 #include "battle/BattleData.h"
 #include "battle/EnemyManage.h"
 #include "battle/JoyStick.h"
@@ -22,6 +23,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextElement.h"
 #include "engine/ui/UISystem.h"
@@ -117,7 +121,7 @@ class HudScenario : public ::testing::Test {
   ScriptedAdMediation* mediation = nullptr;
 };
 
-TEST_F(HudScenario, Map4001ShowsItsGoalItsOutcomeAndGoesBackToTheHub) {
+TEST_F(HudScenario, Map4001IsFoughtThroughTheScreenToItsEndThenSettledAndTheNextMapLoads) {
   open("hud-4001", 4001);
   hud->show();
   EXPECT_TRUE(GameConfig::IsBattle());
@@ -129,16 +133,15 @@ TEST_F(HudScenario, Map4001ShowsItsGoalItsOutcomeAndGoesBackToTheHub) {
   EXPECT_TRUE(shown(UIBattle::TaskTipsPath));
   EXPECT_EQ(key("TaskTips/Des"), "Map_Task_4001");
 
-  // The goal is met by the map's own kill count: every enemy that arrives falls (the whole
-  // fight through the stick is the bot's, kettlerun --autoplay --map 4001).
+  // The headless runner's bot fights it: pointer events on the stick's rectangle only.
+  AutoplayBot bot;
   const bool ended = scenario.engine().runUntil(40 * 300, [&] {
     if (BattleFlow::Manage()->gameOver()) return true;
-    std::vector<Enemy*> alive;
-    for (const auto& e : EnemyManage::Manage()->enemies())
-      if (e && e->isCanSelected) alive.push_back(e.get());
-    for (Enemy* e : alive) e->takeDamage(e->life() + 1000000);
+    bot.update();
     return false;
   });
+  bot.release();
+  EXPECT_GT(bot.decisions(), 100);
   ASSERT_TRUE(ended) << "the battle did not end: " << BattleData::Manage()->killEnemyNUm();
   EXPECT_TRUE(BattleFlow::Manage()->won());
   EXPECT_TRUE(shown("OverTip"));
@@ -147,6 +150,7 @@ TEST_F(HudScenario, Map4001ShowsItsGoalItsOutcomeAndGoesBackToTheHub) {
   EXPECT_FALSE(shown(UIBattle::PausePath));
   EXPECT_EQ(text(UIBattle::GoldPath), std::to_string(BattleData::Manage()->gold()));
   EXPECT_FALSE(JoyStick::isActive());
+  EXPECT_GE(BattleData::Manage()->killEnemyNUm(), 14);
   // The outcome shows for 1.8 s of game time (the last kill slows the clock a moment), then
   // the hub is back over the map.
   frames(60);
@@ -337,11 +341,30 @@ TEST_F(HudScenario, TheBossBarFollowsABoss) {
   EXPECT_FALSE(shown(UIBattle::BossLifePath));
 }
 
+TEST_F(HudScenario, AHeroStandsAtLeast48PixelsTallOnAPhoneScreen) {
+  open("hud-size", 4002);
+  hud->show();
+  frames(10);
+  ASSERT_EQ(engine::Screen::height(), 1280);
+  engine::Camera* camera = engine::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  ASSERT_FALSE(RoleManage::Manage()->roles().empty());
+  for (const auto& r : RoleManage::Manage()->roles()) {
+    ASSERT_NE(r->meshRenderer, nullptr);
+    const engine::Bounds b = r->meshRenderer->bounds();
+    const engine::Vector3 foot = camera->WorldToScreenPoint({b.center.x, b.min().y, b.center.z});
+    const engine::Vector3 head = camera->WorldToScreenPoint({b.center.x, b.max().y, b.center.z});
+    EXPECT_GE(head.y - foot.y, 48.0f) << r->gameObject()->name();
+  }
+}
+
 TEST(UIBattleReachReward, ScoreRewardsCountOnlyWhenTheBestIsBeaten) {
   struct Case {
     int best, score, threshold, reward, count;
   };
-  const Case cases[] = {{500, 700, 600, 60, 3}, {500, 450, 0, 0, 0}, {0, 300, 100, 10, 1}};
+  // Each threshold pays once per period: only those above the best count.
+  const Case cases[] = {
+      {500, 700, 600, 30, 1}, {500, 450, 0, 0, 0}, {0, 300, 300, 30, 2}, {99, 100, 100, 10, 1}};
   for (const Case& c : cases) {
     const UIBattle::ReachReward r = UIBattle::reachReward("100,10;300,20;600,30", c.best, c.score);
     EXPECT_EQ(r.threshold, c.threshold) << c.score;

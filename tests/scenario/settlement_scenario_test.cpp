@@ -246,9 +246,13 @@ TEST_F(Settlement, LostBattlesGiveTheWaitingHostagesPointBack) {
     EXPECT_EQ(MapManage::Manage()->refreshPoint.refreshPoint().size(), 1u);
     leaveBattle();
     UIGameOver* over = settle();
-    tap(over, over->battleGold() > 0 ? UIGameOver::OkPath : UIGameOver::ContinuePath);
-    if (shown(over, UIGameOver::ContinuePath)) tap(over, UIGameOver::ContinuePath);
+    // No gold on this map: only Continue, and closing still passes the interstitial check.
+    EXPECT_FALSE(shown(over, UIGameOver::OkPath));
+    EXPECT_FALSE(shown(over, UIGameOver::AdPath));
+    const size_t before = ads->shows.size();
+    tap(over, UIGameOver::ContinuePath);
     frames(80);
+    EXPECT_EQ(ads->shows.size(), before + 1);
     EXPECT_TRUE(GameConfig::IsInHall());
     EXPECT_EQ(MapManage::Manage()->refreshPoint.refreshPoint().size(), 2u) << "battle " << battle;
   }

@@ -92,7 +92,7 @@ def ui_gameover():
         reward_button("Btn_AD", "UI_GameOver_Triple", "Image/Btn_Yellow", 155),
         node("OCUpLv", [rect((380, 100), (0, -300)), image("Image/Btn_Blue", sliced=True), {"type": "XPButton"}], [
             text("Text", "UI_GameOver_OneClick", (350, 80), font=36),
-            icon("Guide", "Image/Arrow_Up", (70, 70), (0, -92)),
+            icon("Guide", "Image/Arrow_Right", (70, 70), (-240, 0)),
         ]),
         button("ContinueBtn", "UI_GameOver_Continue", "Image/Btn_Green", (0, -445), (320, 100)),
     ], panel_size=(680, 1060))

@@ -1,0 +1,1 @@
+"""Texts of the endless-mode window and the level list."""

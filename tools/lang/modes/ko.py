@@ -1,0 +1,3 @@
+TEXT = {
+    "UI_Modes_Close": "닫기",
+}

@@ -27,6 +27,7 @@
 #include "services/SoundManager.h"
 #include "ui/UIDialogs.h"
 #include "ui/UIInterestingMode.h"
+#include "ui/UIMain.h"
 #include "ui/UISkillBtn.h"
 #include "ui/WindowManage.h"
 #include "ui/XPButton.h"
@@ -189,6 +190,9 @@ void UIBattle::show() {
   setShown(h_pointer, false);
   setShown(c_pointer, false);
   for (XPPointer* p : s_pointerArr) setShown(p, false);
+  // The single survivor pointer waits for its first report too, rather than point from the
+  // screen's centre at nothing.
+  setShown(s_pointer, false);
   if (overTipText) setShown(overTipText->transform()->parent(), false);
   setShown(successEff, false);
   setShown(slowMask, false);
@@ -441,6 +445,9 @@ void UIBattle::showOutcome(bool isSuccess) {
   if (WindowManage* manage = WindowManage::Manage()) manage->hideWindow();
   if (steps.settlement) {
     steps.settlement(isSuccess);
+  } else if (UIMain* hub =
+                 WindowManage::Manage() ? WindowManage::Manage()->getWindow<UIMain>() : nullptr) {
+    hub->backFromBattle();
   } else if (BattleFlow* flow = BattleFlow::Manage()) {
     flow->showHub();
   }

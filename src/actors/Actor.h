@@ -93,7 +93,7 @@ class Actor : public PoolItem {
   engine::Collider* _collider = nullptr;
   engine::NavMeshAgent* navMeshAgent = nullptr;
   DActor* actorData = nullptr;
-  // The unit's own skill arrives with the skill system; until then units fight without one.
+  // The unit's own skill; none when its record names none or an unusable one.
   std::shared_ptr<ActorSkill> actorSkill;
   short _currentAID = 0;
   std::string attackTag;

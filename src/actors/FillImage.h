@@ -3,8 +3,7 @@
 #include "engine/core/Component.h"
 
 // A horizontal fill bar in the world (a unit's life bar): the object's x scale follows the
-// fill amount, from its left edge. The UI toolkit's filled image takes its place once windows
-// exist; units only read and write fillAmount.
+// fill amount, from its left edge. Units only read and write fillAmount.
 class FillImage : public engine::Component {
  public:
   const char* typeName() const override { return "FillImage"; }

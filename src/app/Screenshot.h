@@ -10,11 +10,11 @@ struct ScreenshotOptions {
   int width = 720;
   int height = 1280;
   int mapId = 1;
-  bool mapGiven = false;  // a bare map scene; without it the game starts as a player sees it
-  std::string window;    // a window class to open once the start-up shows the map
-  std::string language;  // a language code for the picture; empty: the stored or device one
+  bool mapGiven = false;      // a bare map scene; without it the game starts as a player sees it
+  std::string window;         // a window class to open once the start-up shows the map
+  std::string language;       // a language code for the picture; empty: the stored or device one
   bool dataDirGiven = false;  // else a fresh profile in memory, so pictures repeat
-  std::string showcase;  // units stood on the map for the picture (see Showcase.h)
+  std::string showcase;       // units stood on the map for the picture (see Showcase.h)
   uint64_t seed = 0;
 };
 

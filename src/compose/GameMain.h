@@ -30,8 +30,9 @@ class GameMain : public engine::Component {
   // The canvas at "MainCanvas"; its first child holds the windows made at run time.
   static inline engine::Ref<engine::Canvas> MainCanvas;
 
-  // The steps that need windows. The window manager fills them in; until then each one that
-  // is empty is skipped (closeCurrentWindow reads as "nothing closed", guideHoldsGame as no).
+  // The steps that need windows; fillWindowSteps gives the window layer's where nobody set
+  // one. An empty step is skipped (closeCurrentWindow reads as "nothing closed",
+  // guideHoldsGame as no; without showHub the battle's own hub step runs).
   struct WindowSteps {
     std::function<void()> showHub;             // the hub, after every map load
     std::function<void()> showPause;           // the pause window

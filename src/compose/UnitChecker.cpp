@@ -63,11 +63,29 @@ int UnitChecker::run() {
   registerGameComponents();
   const std::string previousRoot = engine::Resources::root();
   engine::Resources::setRoot(root_);
+  // A unit sets its own skill up from the game's data manager: for the length of the check it
+  // holds the tables being checked.
+  DataManage* data = DataManage::Manage();
+  std::map<std::string, DataTable> previous;
+  if (data) previous = data->replaceTables(tables_);
   checkHeroes();
   checkEnemies();
   checkEffects();
+  if (data) data->replaceTables(std::move(previous));
   engine::Resources::setRoot(previousRoot);
+  if (ownEngine) {
+    ownEngine.reset();
+    DataManage::reset();  // it lived in the check's own world
+  }
   return static_cast<int>(problems_.size());
+}
+
+void UnitChecker::checkSkill(Actor* unit, const char* table, int id, int skill) {
+  if (skill <= 0) return;
+  ++checks_;
+  if (!unit->skill())
+    problem(table, std::to_string(id), "skill",
+            "skill " + std::to_string(skill) + " cannot be set up (missing or unusable record)");
 }
 
 engine::GameObject* UnitChecker::load(const std::string& path, const UnitProblem& at) {
@@ -144,6 +162,7 @@ void UnitChecker::checkHeroes() {
       // A unit of the record inits from the template (the level values need the profile).
       DCharacter record = *row;
       static_cast<Actor*>(role)->init(&record, 1.0f);
+      checkSkill(role, "DCharacter", row->id, record.skill);
       ++checks_;
       if (role->life() != record.life)
         problem(path, "-", "init", "life after init is not the record's");
@@ -172,6 +191,7 @@ void UnitChecker::checkEnemies() {
     if (checkUnit(enemy, path)) {
       DEmeny record = *row;
       enemy->init(&record);
+      checkSkill(enemy, "DEmeny", row->id, record.skill);
       ++checks_;
       if (enemy->life() != record.life)
         problem(path, "-", "init", "life after init is not the record's");
@@ -198,6 +218,7 @@ void UnitChecker::checkTrapUnit(DEmeny* row) {
       problem(path, "-", "mainWeapon", "no trap weapon");
     DEmeny record = *row;
     trap->init(&record);
+    checkSkill(trap, "DEmeny", row->id, record.skill);
     ++checks_;
     if (trap->life() != record.life)
       problem(path, "-", "init", "life after init is not the record's");

@@ -48,6 +48,8 @@ class UnitChecker {
   // problem is named at `at`, whose message says what the template is ("bullet template").
   engine::GameObject* load(const std::string& path, const UnitProblem& at);
   bool checkUnit(Actor* unit, const std::string& path);
+  // A unit whose record names a skill has it after init.
+  void checkSkill(Actor* unit, const char* table, int id, int skill);
   void problem(std::string table, std::string id, std::string field, std::string message);
 
   std::string root_;

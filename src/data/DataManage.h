@@ -94,6 +94,12 @@ class DataManage : public BaseManage<DataManage> {
   T* getData(const std::string& type, int modelId);
 
   const std::map<std::string, DataTable>& tables() const { return dataTables; }
+  // Puts these tables in place of the loaded ones and hands those back (the data checker sets
+  // units up against the tables it checks).
+  std::map<std::string, DataTable> replaceTables(std::map<std::string, DataTable> tables) {
+    dataTables.swap(tables);
+    return tables;
+  }
 
  private:
   void logParseFailure(const std::string& tablePath, const std::string& message);

@@ -289,23 +289,3 @@ void UILeveList::windowClose() {
   close();
   if (closeCallBack_) closeCallBack_();
 }
-
-// --- the hub's level marker -----------------------------------------------------------------
-
-void CpNumItem::init(int, std::function<void()>) {
-  numText = componentAt<engine::Text>(transform(), TextPath);
-  marks.clear();
-  for (int i = 0; i < 3 && i < transform()->childCount(); ++i)
-    marks.push_back(transform()->GetChild(i)->gameObject());
-}
-
-void CpNumItem::showInfo(const DMap* map) {
-  gameObject()->SetActive(map != nullptr);
-  if (!map) return;
-  if (numText) {
-    numText->setText(std::to_string(map->levNum));
-    numText->gameObject()->SetActive(map->levNum != -1);
-  }
-  const bool shown[3] = {map->difficulty == 1, map->difficulty == 2, map->type == 3};
-  for (size_t i = 0; i < marks.size(); ++i) marks[i]->SetActive(shown[i]);
-}

@@ -111,19 +111,5 @@ class UILeveList : public UIWindow {
   std::function<void()> closeCallBack_;
 };
 
-// The hub's small level marker: number, difficulty marks, special-level mark.
-class CpNumItem : public engine::Component {
- public:
-  const char* typeName() const override { return "CpNumItem"; }
-  static constexpr const char* TextPath = "Text";
-
-  void init(int index, std::function<void()> callBack);
-  // Hidden without a map.
-  void showInfo(const DMap* map);
-
-  engine::Text* numText = nullptr;
-  std::vector<engine::GameObject*> marks;
-};
-
 // Adds the level list's child paths to UIWindow::childPaths.
 void declareLeveListPaths();

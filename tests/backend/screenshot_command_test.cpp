@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -34,7 +36,8 @@ bool pngSize(const std::string& path, uint32_t& w, uint32_t& h) {
 }
 
 TEST(ScreenshotCommand, WritesAPngOfTheMapWithoutADisplay) {
-  const auto file = std::filesystem::temp_directory_path() / "kr_screenshot_test.png";
+  const auto file = std::filesystem::temp_directory_path() /
+                    (std::string("kr_screenshot_test_") + std::to_string(::getpid()) + ".png");
   std::filesystem::remove(file);
   ASSERT_EQ(run("--screenshot " + file.string() + " --size 90x160 --frames 2 --map 2"), 0);
   uint32_t w = 0, h = 0;
@@ -45,7 +48,8 @@ TEST(ScreenshotCommand, WritesAPngOfTheMapWithoutADisplay) {
 }
 
 TEST(ScreenshotCommand, RefusesBadSizesAndUnknownMaps) {
-  const auto file = std::filesystem::temp_directory_path() / "kr_screenshot_bad.png";
+  const auto file = std::filesystem::temp_directory_path() /
+                    (std::string("kr_screenshot_bad_") + std::to_string(::getpid()) + ".png");
   for (const char* size : {"0x100", "100", "axb", "100x-5", "100x100x3"})
     EXPECT_NE(run("--screenshot " + file.string() + " --size " + size), 0) << size;
   EXPECT_NE(run("--screenshot " + file.string() + " --size 90x160 --map 987654"), 0);
@@ -64,8 +68,11 @@ int blueAt(const std::string& path, float fromTop) {
 
 TEST(ScreenshotCommand, OpensARegisteredWindowOverTheMapInALanguage) {
   const auto dir = std::filesystem::temp_directory_path();
-  const std::string bare = (dir / "kr_screenshot_nowindow.png").string();
-  const std::string quit = (dir / "kr_screenshot_quit.png").string();
+  const std::string bare =
+      (dir / (std::string("kr_screenshot_nowindow_") + std::to_string(::getpid()) + ".png"))
+          .string();
+  const std::string quit =
+      (dir / (std::string("kr_screenshot_quit_") + std::to_string(::getpid()) + ".png")).string();
   ASSERT_EQ(run("--screenshot " + bare + " --size 90x160 --frames 40"), 0);
   ASSERT_EQ(run("--screenshot " + quit + " --size 90x160 --frames 2 --window UIQuitgame --lang th"),
             0);
@@ -80,7 +87,8 @@ TEST(ScreenshotCommand, OpensARegisteredWindowOverTheMapInALanguage) {
 }
 
 TEST(ScreenshotCommand, RefusesAnUnknownLanguageOrClockOffset) {
-  const auto file = std::filesystem::temp_directory_path() / "kr_screenshot_badlang.png";
+  const auto file = std::filesystem::temp_directory_path() /
+                    (std::string("kr_screenshot_badlang_") + std::to_string(::getpid()) + ".png");
   EXPECT_EQ(run("--screenshot " + file.string() + " --size 90x160 --window UIQuitgame --lang XX"),
             2 << 8);
   EXPECT_NE(run("--clock-offset 12abc --version"), 0);

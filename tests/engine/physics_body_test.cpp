@@ -1,4 +1,5 @@
 #include <cmath>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "physics_fixture.h"
@@ -153,7 +154,11 @@ TEST_P(LayerCollisionTest, IgnoredLayerPairsPassThrough) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Matrix, LayerCollisionTest,
-                         ::testing::Values(LayerCase{false, true}, LayerCase{true, false}));
+                         ::testing::Values(LayerCase{false, true}, LayerCase{true, false}),
+                         [](const auto& info) {
+                           return std::string(info.param.ignore ? "Ignored" : "Colliding") +
+                                  (info.param.landsOnFloor ? "LandsOnFloor" : "FallsThrough");
+                         });
 
 // Changing the matrix or an object's layer while overlapping ends the pair at the next step.
 TEST_F(PhysicsTest, LayerChangeMidOverlapExits) {

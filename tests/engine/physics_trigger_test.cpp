@@ -1,4 +1,5 @@
 #include <cmath>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "physics_fixture.h"
@@ -94,7 +95,11 @@ TEST_P(RotatedTriggerTest, OnlyRealShapeOverlapEnters) {
 
 INSTANTIATE_TEST_SUITE_P(Offsets, RotatedTriggerTest,
                          ::testing::Values(NearMiss{1.2f, false}, NearMiss{0.6f, false},
-                                           NearMiss{0.45f, true}, NearMiss{0.0f, true}));
+                                           NearMiss{0.45f, true}, NearMiss{0.0f, true}),
+                         [](const auto& info) {
+                           return "offset" +
+                                  std::to_string(static_cast<int>(info.param.offset * 100)) + "cm";
+                         });
 
 struct PairRule {
   const char* name;

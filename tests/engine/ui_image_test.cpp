@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
@@ -54,6 +55,14 @@ TEST_P(ImageFill, CoversTheFillAmountOfTheRectangleAndStaysInside) {
   }
 }
 
+std::string fillCaseName(const ::testing::TestParamInfo<FillCase>& info) {
+  static const char* const methods[] = {"Horizontal", "Vertical", "Radial90", "Radial180",
+                                        "Radial360"};
+  return std::string(methods[static_cast<int>(info.param.method)]) + "_origin" +
+         std::to_string(info.param.origin) + "_" +
+         std::to_string(static_cast<int>(info.param.amount * 1000)) + "permille";
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, ImageFill,
                          ::testing::Values(FillCase{Image::FillMethod::Horizontal, 0, 0.3f},
                                            FillCase{Image::FillMethod::Horizontal, 1, 0.75f},
@@ -64,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ImageFill,
                                            FillCase{Image::FillMethod::Radial360, 0, 1.0f},
                                            FillCase{Image::FillMethod::Radial180, 0, 0.5f},
                                            FillCase{Image::FillMethod::Radial90, 0, 0.5f},
-                                           FillCase{Image::FillMethod::Radial360, 1, 0.0f}));
+                                           FillCase{Image::FillMethod::Radial360, 1, 0.0f}),
+                         fillCaseName);
 
 TEST(ImageFill, RadialHalfFromTheTopClockwiseCoversTheRightHalf) {
   UIFixture ui;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/LayoutGroup.h"
 #include "ui_fixture.h"
@@ -101,7 +104,13 @@ INSTANTIATE_TEST_SUITE_P(Table, RectAnchors,
                                                       {0, 0},
                                                       {400, 200},
                                                       {200, 200},
-                                                      {0, 0}}));
+                                                      {0, 0}}),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
 
 TEST(RectLayout, AnchoredChildrenFollowTheirParentResizingAndTweenedPositionsStay) {
   UIFixture ui;

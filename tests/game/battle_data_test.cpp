@@ -7,6 +7,8 @@
 #include "battle/MapManage.h"
 #include "data/DataManage.h"
 #include "data/Records.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefsStore.h"
 #include "frame/GameConfig.h"
 #include "frame/GameEvents.h"
 #include "frame_fixture.h"
@@ -15,6 +17,11 @@ namespace {
 
 class BattleDataTest : public FrameTest {
  protected:
+  // The score reaches the profile: a store of the test's own, never the player's.
+  void SetUp() override {
+    FrameTest::SetUp();
+    engine::PlayerPrefs::UseStore(engine::PrefsStore::open(":memory:"));
+  }
   void useMap(int type, const std::string& typePara) {
     DMap map;
     map.id = 9001;

@@ -10,6 +10,7 @@
 #include "actors/CodeFragment.h"
 #include "actors/ColliderListener.h"
 #include "actors/EffectsItem_DelayBlast.h"
+#include "actors/EffectsItem_Poison.h"
 #include "actors/EffectsManager.h"
 #include "actors/Launcher.h"
 #include "battle_fixture.h"
@@ -51,6 +52,14 @@ TEST_F(EffectsTest, PoisonCloudPulsesOnTheGameClockAndEndsOnTime) {
   EXPECT_NEAR(lasted, 4.0, 0.03);
   // One hit per pulse: 4 s at one pulse every 0.1 s.
   EXPECT_EQ(inside->life(), 10000 - 7 * 40);
+}
+
+TEST_F(EffectsTest, PoisonCloudWithoutAnIntervalStillEnds) {
+  auto* cloud = static_cast<EffectsItem_Poison*>(EffectsManager::effectsLoader("DeathPoison"));
+  ASSERT_NE(cloud, nullptr);
+  cloud->harmIntervalTime = 0.0f;
+  cloud->show(1.0f, 7, "Enemy");
+  EXPECT_NEAR(secondsUntil(3.0, [&] { return !cloud->gameObject()->activeSelf(); }), 1.0, 0.03);
 }
 
 TEST_F(EffectsTest, BombAndMineTiming) {

@@ -190,6 +190,21 @@ TEST_F(UnitTest, BossReportsItsShareOfLifeOnEveryHit) {
   EXPECT_FALSE(barShown(boss));  // a boss's life goes to the HUD, not over its head
 }
 
+TEST_F(UnitTest, AttackStopEndsWithTheAttackEvenWhileTheAgentIsOff) {
+  enemyRecord(1, 100);
+  roleRecord(11);
+  cache();
+  RoleManage::Manage()->addReinforcements(11, 1);
+  Enemy* e = spawnEnemy(1, {0, 0, 0});
+  ASSERT_TRUE(engine().runUntil(120, [&] { return e->isActtacking(); }));
+  ASSERT_TRUE(e->agent()->isStopped());
+  e->isStone(true);  // the agent is off while the attack clip ends
+  e->finishActionCallBack(ActorAction::Attack);
+  e->isStone(false);
+  ASSERT_TRUE(e->agent()->enabled());
+  EXPECT_FALSE(e->agent()->isStopped());
+}
+
 TEST_F(UnitTest, PooledEnemyComesBackWalkingAfterDyingMidAttack) {
   enemyRecord(1, 100);
   roleRecord(11);

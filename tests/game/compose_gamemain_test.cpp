@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
+#include <string>
 #include <thread>
 
 #include "compose/GameComponents.h"
@@ -12,8 +16,8 @@
 #include "engine/core/ProcessState.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/WallClock.h"
+#include "engine/prefs/DataFolder.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/prefs/PrefsStore.h"
 #include "frame/GameConfig.h"
 #include "local_http_server.h"
 #include "profile/UserData.h"
@@ -25,23 +29,30 @@ namespace {
 
 constexpr int64_t kNoon = 1766491200;  // 2025-12-23 12:00:00 UTC
 
-// Whole runs of the game, one after another on the same stored data and a hand-moved clock.
+// Whole runs of the game, one after another on the same stored data (a data folder of the
+// test's own) and a hand-moved clock.
 class GameMainTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::PlayerPrefs::UseStore(engine::PrefsStore::open(":memory:"));
+    std::filesystem::remove_all(folder);
     registerGameComponents();
   }
   void TearDown() override {
     endRun();
     GameMain::resetForTests();  // the steps of a test hold its locals
     GameConfig::setCloudConfigHost("");
-    engine::PlayerPrefs::Close();
+    engine::ProcessState::reset();
+    std::filesystem::remove_all(folder);
+  }
+  // The process's reset forgets the folder; every run is pointed at it again.
+  void resetKeepingTheFolder() {
+    engine::ProcessState::reset();
+    engine::DataFolder::set(folder.string());
   }
 
   // Starts the game and runs its first frame.
   GameMain* startRun() {
-    engine::ProcessState::reset();
+    resetKeepingTheFolder();
     ADManager::resetForTests();
     GameConfig::setCloudConfigHost(configHost);
     world = std::make_unique<engine::Engine>();
@@ -58,7 +69,7 @@ class GameMainTest : public ::testing::Test {
     if (!world) return;
     engine::Application::get().notifyQuit();
     world.reset();
-    engine::ProcessState::reset();
+    resetKeepingTheFolder();
     ADManager::resetForTests();
   }
   std::vector<std::string> countedIds() const {
@@ -67,6 +78,8 @@ class GameMainTest : public ::testing::Test {
     return ids;
   }
 
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("kr-gamemain-" + std::to_string(::getpid()));
   // Nothing listens on port 1: the download fails at once.
   std::string configHost = "http://127.0.0.1:1/";
   engine::ManualClock clock{kNoon};
@@ -220,7 +233,8 @@ TEST_F(GameMainTest, TheRemoteConfigurationNeverDelaysStartUp) {
     EXPECT_EQ(GameConfig::AdCoolingTime, c.applied ? 120.0f : 300.0f);
     EXPECT_EQ(GameConfig::AdClearSwitch, c.applied ? 0 : 1);
     endRun();
-    engine::PlayerPrefs::store().deleteAll();
+    engine::PlayerPrefs::Close();
+    std::filesystem::remove_all(folder);
   }
 }
 

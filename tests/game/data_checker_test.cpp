@@ -149,6 +149,12 @@ TEST_F(DataCheckerTest, HostileContentIsReportedNotHungOrCrashedOn) {
          fs::create_symlink("/dev/zero", r / "Data/item.json");
        },
        "DItem", "-", "file"},
+      {"a unit skill of an unknown type",
+       [&](const fs::path& r) {
+         edit(r / "Data/skill.json", R"({"id": 1, "des": "Skill_Des_1", "type": 2,)",
+              R"({"id": 1, "des": "Skill_Des_1", "type": 99,)");
+       },
+       "DEmeny", "102", "skill"},
       {"a spawn row before the clock starts",
        [&](const fs::path& r) {
          edit(r / "Data/monster_refresh.json", R"({"id": 5002, "time": 5,)",

@@ -231,7 +231,8 @@ TEST_P(FirstLoadTest, EndsOnceWhicheverLoadFinishesFirst) {
   EXPECT_EQ(Res::ResList_AC.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(ObjectsPerFrame, FirstLoadTest, ::testing::Values(size_t{200}, size_t{1}));
+INSTANTIATE_TEST_SUITE_P(ObjectsPerFrame, FirstLoadTest, ::testing::Values(size_t{200}, size_t{1}),
+                         [](const auto& info) { return "perFrame" + std::to_string(info.param); });
 
 TEST_F(LoadingTest, MapSceneComponentsComeUpConfigured) {
   screen->loadMap(4001);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -7,6 +11,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Settings.h"
+#include "engine/platform/SystemInfo.h"
+#include "engine/prefs/DataFolder.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
 #include "frame/BaseManage.h"
@@ -84,7 +91,17 @@ TEST_F(ManageTest, DestroyingAllManageEndsEveryManager) {
 }
 
 TEST_F(ManageTest, OneResetPutsAllProcessWideStateBack) {
+  const std::string folder = engine::DataFolder::path();
+  const std::string model = engine::SystemInfo::deviceModel();
+  const engine::SystemLanguage language = engine::SystemInfo::systemLanguage();
+  engine::Settings::set("test.only", "set");
+  engine::SystemInfo::setDeviceModel(model + " (test)");
+  engine::SystemInfo::setSystemLanguage(language == engine::SystemLanguage::Thai
+                                            ? engine::SystemLanguage::Korean
+                                            : engine::SystemLanguage::Thai);
+  engine::DataFolder::set("/nowhere/kettlerun-test/");
   engine::PlayerPrefs::UseStore(engine::PrefsStore::open(":memory:"));
+  engine::PlayerPrefs::SetString("left", "over");
   SecondManage* second = SecondManage::Manage();
   engine::GameObject::Destroy(second);
   engine().runFrames(1);
@@ -113,7 +130,30 @@ TEST_F(ManageTest, OneResetPutsAllProcessWideStateBack) {
   engine::Log::Capture capture;
   engine::GameObject::Create("Main Camera")->AddComponent<CameraFollow>()->callBackCameraPos();
   EXPECT_TRUE(capture.contains("no centre role")) << "the camera's source is cleared";
-  engine::PlayerPrefs::Close();
+  EXPECT_EQ(engine::Settings::get("test.only", "unset"), "unset");
+  EXPECT_EQ(engine::SystemInfo::deviceModel(), model);
+  EXPECT_EQ(engine::SystemInfo::systemLanguage(), language);
+  EXPECT_EQ(engine::DataFolder::path(), folder);
+  // The store was closed: the next one, opened in a folder of its own, holds nothing.
+  const std::filesystem::path fresh =
+      std::filesystem::temp_directory_path() / ("kr-reset-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(fresh);
+  engine::DataFolder::set(fresh.string());
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey("left"));
+  engine::ProcessState::reset();
+  std::filesystem::remove_all(fresh);
+}
+
+TEST_F(ManageTest, ScopedSettingPutsBackWhatWasThere) {
+  {
+    engine::ScopedSetting outer("test.scoped", "outer");
+    {
+      engine::ScopedSetting inner("test.scoped", "inner");
+      EXPECT_EQ(engine::Settings::get("test.scoped", "unset"), "inner");
+    }
+    EXPECT_EQ(engine::Settings::get("test.scoped", "unset"), "outer");
+  }
+  EXPECT_EQ(engine::Settings::get("test.scoped", "unset"), "unset");
 }
 
 // --- GameConfig ------------------------------------------------------------------------

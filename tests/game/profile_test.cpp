@@ -321,18 +321,19 @@ TEST_F(ProfileTest, KeySettingOfTheWrongLengthLeavesTheStoredProfileAlone) {
   ASSERT_TRUE(ud->save());
   const std::string stored = engine::PlayerPrefs::GetString("UserData");
 
-  engine::Settings::set("profile.key", "12345");
-  EXPECT_NE(UserData::secretKeyProblem().find("profile.key"), std::string::npos);
-  UserData::resetForTests();
-  engine::Log::Capture cap;
-  UserData* refused = UserData::Manage();
-  EXPECT_TRUE(cap.contains("left untouched"));
-  EXPECT_FALSE(refused->canSave());
-  refused->gold(5);
-  EXPECT_FALSE(refused->save());
-  EXPECT_EQ(engine::PlayerPrefs::GetString("UserData"), stored);
-  EXPECT_TRUE(backupKeys().empty());
-  engine::Settings::reset();
+  {
+    engine::ScopedSetting wrongKey("profile.key", "12345");
+    EXPECT_NE(UserData::secretKeyProblem().find("profile.key"), std::string::npos);
+    UserData::resetForTests();
+    engine::Log::Capture cap;
+    UserData* refused = UserData::Manage();
+    EXPECT_TRUE(cap.contains("left untouched"));
+    EXPECT_FALSE(refused->canSave());
+    refused->gold(5);
+    EXPECT_FALSE(refused->save());
+    EXPECT_EQ(engine::PlayerPrefs::GetString("UserData"), stored);
+    EXPECT_TRUE(backupKeys().empty());
+  }
 
   UserData::resetForTests();
   EXPECT_EQ(UserData::Manage()->gold(), 321) << "the right key reads it again";

@@ -24,12 +24,12 @@ class ScenarioWorld {
     folder_ = std::filesystem::temp_directory_path() /
               ("kr-scenario-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(folder_);
+    engine::ProcessState::reset();
     engine::DataFolder::set(folder_.string());
     DataManage::setLoader([](const std::string& path) {
       std::string text = DataManage::readTextUnder(KR_FIXTURES_DIR "/scenario", path);
       return text.empty() ? DataManage::readTextUnder(KR_ASSETS_DIR, path) : text;
     });
-    engine::ProcessState::reset();
     registerGameComponents();
     engine::Random::InitState(2024);
     world_ = std::make_unique<engine::Engine>();

@@ -1,5 +1,5 @@
-#include "engine/json/JsonText.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/json/JsonText.h"
 
 #include <cmath>
 #include <limits>

@@ -1,5 +1,5 @@
-#include "engine/json/JsonText.h"
 #include "engine/assets/GameObjectTemplate.h"
+#include "engine/json/JsonText.h"
 
 #include "engine/assets/ObjectTreeBuilder.h"
 #include "engine/assets/Resources.h"

@@ -1,5 +1,5 @@
-#include "engine/json/JsonText.h"
 #include "engine/assets/SceneAsset.h"
+#include "engine/json/JsonText.h"
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"

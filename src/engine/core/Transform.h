@@ -92,7 +92,7 @@ class Transform : public Component {
   uint64_t version_ = ++clock_;
   mutable uint64_t worldStamp_ = 0;  // the clock when world_ was computed; 0: never
   mutable Matrix4 world_{1.0f};
-  // Cached with world_, by the same products up the chain that reading them used to take.
+  // Cached with world_, from the same products up the chain.
   mutable Quaternion worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable Vector3 worldScale_{1.0f};
   Transform* parent_ = nullptr;

@@ -1,5 +1,5 @@
-#include "engine/json/JsonText.h"
 #include "engine/platform/Settings.h"
+#include "engine/json/JsonText.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -61,6 +61,17 @@ bool Settings::loadFile(const std::string& path) {
   std::lock_guard lock(g_mutex);
   g_file = std::move(values);
   return true;
+}
+
+std::optional<std::string> Settings::explicitValue(const std::string& key) {
+  std::lock_guard lock(g_mutex);
+  if (auto it = g_set.find(key); it != g_set.end()) return it->second;
+  return std::nullopt;
+}
+
+void Settings::unset(const std::string& key) {
+  std::lock_guard lock(g_mutex);
+  g_set.erase(key);
 }
 
 void Settings::reset() {

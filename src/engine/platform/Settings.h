@@ -1,5 +1,9 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <utility>
+
+#include "engine/core/ProcessState.h"
 
 namespace engine {
 
@@ -15,8 +19,34 @@ class Settings {
   // Returns false (and logs) if the file exists but is not a JSON object of strings; a missing
   // file is fine.
   static bool loadFile(const std::string& path);
+  // The value set() gave the key, if any.
+  static std::optional<std::string> explicitValue(const std::string& key);
+  static void unset(const std::string& key);
   static void reset();
+  static inline const bool kProcessReset = ProcessState::add(&reset);
   static std::string environmentName(const std::string& key);
+};
+
+// Sets a key for a scope and puts back what was set before (tests): a failed assertion that
+// leaves the scope early still restores it.
+class ScopedSetting {
+ public:
+  ScopedSetting(std::string key, const std::string& value)
+      : key_(std::move(key)), previous_(Settings::explicitValue(key_)) {
+    Settings::set(key_, value);
+  }
+  ~ScopedSetting() {
+    if (previous_)
+      Settings::set(key_, *previous_);
+    else
+      Settings::unset(key_);
+  }
+  ScopedSetting(const ScopedSetting&) = delete;
+  ScopedSetting& operator=(const ScopedSetting&) = delete;
+
+ private:
+  std::string key_;
+  std::optional<std::string> previous_;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "engine/core/ProcessState.h"
+
 namespace engine {
 
 // The language the device is set to, as the game distinguishes them.
@@ -32,6 +34,7 @@ class SystemInfo {
   static void setSystemLanguage(SystemLanguage language);
   // Forgets what was set, so the next read takes the environment again.
   static void reset();
+  static inline const bool kProcessReset = ProcessState::add(&reset);
 
   // "zh_CN.UTF-8" → ChineseSimplified, "pt-BR" → Portuguese, "C" → Unknown, ...
   static SystemLanguage languageFromLocale(const std::string& locale);

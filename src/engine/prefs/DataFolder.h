@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "engine/core/ProcessState.h"
+
 namespace engine {
 
 // The folder where the game keeps its writable data (the preferences database). Chosen, first
@@ -18,6 +20,7 @@ class DataFolder {
   static void setPlatformDefault(const std::string& path);
   // Forgets both overrides (tests).
   static void reset();
+  static inline const bool kProcessReset = ProcessState::add(&reset);
 
   // The chosen folder, without touching the file system.
   static std::string path();

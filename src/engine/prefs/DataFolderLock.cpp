@@ -24,7 +24,8 @@ std::unique_ptr<DataFolderLock> DataFolderLock::acquire(const std::string& folde
   const auto deadline = std::chrono::steady_clock::now() +
                         std::chrono::duration<double>(waitSeconds > 0 ? waitSeconds : 0.0);
   for (;;) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return std::unique_ptr<DataFolderLock>(new DataFolderLock(fd));
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+      return std::unique_ptr<DataFolderLock>(new DataFolderLock(fd));
     if (errno != EWOULDBLOCK && errno != EINTR) {
       if (error) *error = "cannot lock \"" + path + "\": " + std::strerror(errno);
       break;

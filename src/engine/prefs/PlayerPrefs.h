@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/ProcessState.h"
 #include "engine/prefs/PrefsStore.h"
 
 namespace engine {
@@ -42,6 +43,8 @@ class PlayerPrefs {
   // Commits and closes the store and lets go of the folder's lock; the next call opens it
   // again. The app calls this on quit.
   static void Close();
+  // The process's reset closes the store: the next test opens its own.
+  static inline const bool kProcessReset = ProcessState::add(&Close);
 
   static constexpr const char* kFileName = "prefs.sqlite3";
   static constexpr double kDefaultLockWaitSeconds = 10.0;

@@ -90,7 +90,8 @@ int runScreenshot(const ScreenshotOptions& options) {
   const bool bareScene = options.window.empty() && (options.mapGiven || !options.showcase.empty());
   if (bareScene) {
     if (!loadMapScene(options.mapId)) return 1;
-    if (!options.showcase.empty() && !placeShowcase(options.showcase, options.mapId)) return 1;
+    if (!options.showcase.empty() && !placeShowcase(options.showcase, sceneOfMap(options.mapId)))
+      return 1;
   } else {
     PlatformServices::install(true);
     if (options.mapGiven) UserData::Manage()->mapId(options.mapId);

@@ -9,7 +9,7 @@ struct ScreenshotOptions {
   int64_t frames = 40;
   int width = 720;
   int height = 1280;
-  int mapId = 1;
+  int mapId = 4001;
   bool mapGiven = false;      // a bare map scene; without it the game starts as a player sees it
   std::string window;         // a window class to open once the start-up shows the map
   std::string language;       // a language code for the picture; empty: the stored or device one

@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
   cli.add_option("--size", shotSize, "Screenshot size WxH (default 720x1280)");
   cli.add_option(
       "--map", options.mapId,
-      "Map to show (default 1) or, with --autoplay, to play (default: the profile's map)");
+      "Map id to show (default 4001) or, with --autoplay, to play (default: the profile's map)");
   cli.add_option("--window", shot.window,
                  "Screenshot: the window to open over the map, by class name (UIMain, ...)");
   cli.add_option("--lang", shot.language,

@@ -39,7 +39,7 @@ TEST(ScreenshotCommand, WritesAPngOfTheMapWithoutADisplay) {
   const auto file = std::filesystem::temp_directory_path() /
                     (std::string("kr_screenshot_test_") + std::to_string(::getpid()) + ".png");
   std::filesystem::remove(file);
-  ASSERT_EQ(run("--screenshot " + file.string() + " --size 90x160 --frames 2 --map 2"), 0);
+  ASSERT_EQ(run("--screenshot " + file.string() + " --size 90x160 --frames 2 --map 4006"), 0);
   uint32_t w = 0, h = 0;
   ASSERT_TRUE(pngSize(file.string(), w, h));
   EXPECT_EQ(w, 90u);
@@ -52,7 +52,9 @@ TEST(ScreenshotCommand, RefusesBadSizesAndUnknownMaps) {
                     (std::string("kr_screenshot_bad_") + std::to_string(::getpid()) + ".png");
   for (const char* size : {"0x100", "100", "axb", "100x-5", "100x100x3"})
     EXPECT_NE(run("--screenshot " + file.string() + " --size " + size), 0) << size;
-  EXPECT_NE(run("--screenshot " + file.string() + " --size 90x160 --map 987654"), 0);
+  // A map id, not a scene number: 2 names no map.
+  for (const char* map : {"987654", "2"})
+    EXPECT_NE(run("--screenshot " + file.string() + " --size 90x160 --map " + map), 0) << map;
   EXPECT_NE(run("--screenshot " + file.string() + " --size 90x160 --window UINoSuchWindow"), 0);
   EXPECT_FALSE(std::filesystem::exists(file));
 }

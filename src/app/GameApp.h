@@ -11,6 +11,7 @@ struct Options {
   uint64_t seed = 0;
   int mapId = 4001;
   bool mapGiven = false;  // --map: a bare map scene instead of the game's start
+  std::string uiReport;   // --ui-report: the window run writes what is shown here
 };
 
 // Runs the game with the options; returns the process exit code.

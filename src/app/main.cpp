@@ -78,6 +78,9 @@ int main(int argc, char** argv) {
 
   app::ScreenshotOptions shot;
   std::string shotSize;
+  cli.add_option("--ui-report", options.uiReport,
+                 "Window: keep FILE up to date with the buttons shown and their rectangles "
+                 "(for tests that drive the window from outside)");
   cli.add_option("--screenshot", shot.file,
                  "Render offscreen (no display needed) and write a PNG to FILE");
   cli.add_option("--size", shotSize, "Screenshot size WxH (default 720x1280)");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Autoplay.h"
+#include "app/AutoplaySession.h"
 #include "app/AutoplaySweep.h"
 #include "app/ClockOffset.h"
 #include "app/DevCommands.h"
@@ -33,6 +34,11 @@ int main(int argc, char** argv) {
   app::AutoplayOptions play;
   cli.add_flag("--autoplay", autoplay,
                "Headless: a bot plays battles through the joystick and reports each one");
+  double sessionMinutes = 0;
+  cli.add_option("--session", sessionMinutes,
+                 "Autoplay: a whole player's session of MINUTES through the screen (hub, "
+                 "windows, battles); prints and reports what the player earned")
+      ->check(CLI::PositiveNumber);
   cli.add_option("--battles", play.battles, "Autoplay: number of battles")
       ->check(CLI::PositiveNumber);
   cli.add_option("--report", play.reportFile, "Autoplay: write the battles as a JSON array here");
@@ -131,6 +137,14 @@ int main(int argc, char** argv) {
     play.seed = options.seed;
     play.mapId = cli.count("--map") ? options.mapId : 0;
     play.dataDir = options.dataDir;
+    if (cli.count("--session")) {
+      app::SessionOptions session;
+      session.minutes = sessionMinutes;
+      session.seed = options.seed;
+      session.dataDir = options.dataDir;
+      session.reportFile = play.reportFile;
+      return app::runSession(session);
+    }
     if (allMaps) {
       sweep.reportFile = play.reportFile;
       return app::runSweep(sweep);

@@ -13,6 +13,8 @@
 #include "ui/UIGameOver.h"
 #include "ui/UIInterestingMode.h"
 #include "ui/UILeveList.h"
+#include "ui/UIMain.h"
+#include "ui/UISettings.h"
 #include "ui/UIWindow.h"
 #include "ui/WindowOpeners.h"
 #include "ui/XPToggle.h"
@@ -39,6 +41,10 @@ void registerWindowComponents() {
   registerWindow<UIQuitgame>();
   registerWindow<UIResurrection>();
   declareDialogPaths();
+  registerWindow<UIMain>();
+  declareHubPaths();
+  registerWindow<UISettings>();
+  declareSettingsPaths();
 
   // The battle HUD carries the stick drawn on screen.
   ComponentRegistry::Register<JoyStick>("JoyStick");

@@ -103,7 +103,7 @@ class SessionPlayer {
   explicit SessionPlayer(ScriptedAdMediation* ads) : ads_(ads) {}
 
   // One look at the screen; true when it tapped something.
-  bool think() {
+  bool think(int64_t frame) {
     if (AutoplayBot::answerWindows()) return true;
     // Windows on top of the hub, each answered the way a player takes its offer once.
     static const char* const kOffers[] = {
@@ -119,21 +119,21 @@ class SessionPlayer {
     for (const char* handler : kOffers)
       if (tapHandler(handler)) return count(handler);
     if (windowShown("UIAdActivity")) {
-      if (!supplyWatched_ && tapHandler("UIAdActivity.watchVedioCallBack")) {
+      if (!supplyWatched_ && tapHandler("UIAdActivity.lookVideo")) {
         supplyWatched_ = true;
         return true;
       }
       return closeAny("UIAdActivity");
     }
     if (windowShown("UIShop")) {
-      if (!shopBought_ && tapHandler("UIShop.lookVideo")) {
+      if (!shopBought_ && tapHandler("ShopItem.callBack_BtnBuy")) {
         shopBought_ = true;
         return count("shop video");
       }
       return closeAny("UIShop");
     }
     if (windowShown("UIInterestingMode")) {
-      if (tapHandler("UIInterestingMode.btn_StartGame")) return count("endless");
+      if (tapHandler("UIInterestingItem.btn_StartGame")) return count("endless");
       return closeAny("UIInterestingMode");
     }
     // Any other window: close it.
@@ -142,7 +142,11 @@ class SessionPlayer {
       if (windowShown(other) && closeAny(other)) return true;
     if (!windowShown("UIMain")) return false;
     // The hub: collect, sign in, level up, visit the supply station and the shop, then play.
-    if (tapHandler("UIMain.btn_Receive")) return count("income");
+    // The timed income once a minute: it grows in 10-second steps.
+    if (frame - lastIncome_ >= 2400 && tapHandler("UIMain.btn_Receive")) {
+      lastIncome_ = frame;
+      return count("income");
+    }
     if (!signInSeen_ && tapHandler("UIMain.btn_SignIn")) {
       signInSeen_ = true;
       return true;
@@ -152,10 +156,18 @@ class SessionPlayer {
       ++levelUps_;
       return count("level up");
     }
-    if (!supplyVisited_ && tapHandler("UIMain.btn_Supply")) return supplyVisited_ = true;
-    if (!shopVisited_ && tapHandler("UIMain.btn_Shop")) return shopVisited_ = true;
-    if (battles_ % 4 == 3 && !endlessTried_ && tapHandler("UIMain.btn_GameModel"))
-      return endlessTried_ = true;
+    if (!supplyVisited_ && tapHandler("UIMain.btn_Supply")) {
+      supplyVisited_ = true;
+      return count("supply station");
+    }
+    if (!shopVisited_ && tapHandler("UIMain.btn_Shop")) {
+      shopVisited_ = true;
+      return count("shop");
+    }
+    if (battles_ % 4 == 3 && !endlessTried_ && tapHandler("UIMain.btn_GameModel")) {
+      endlessTried_ = true;
+      return count("endless window");
+    }
     if (tapHandler("UIMain.btn_GameStart")) {
       ++battles_;
       // Each visit to the hub after a battle makes the offers again.
@@ -183,6 +195,7 @@ class SessionPlayer {
   ScriptedAdMediation* ads_;
   std::map<std::string, int> taps_;
   int battles_ = 0, levelUps_ = 0;
+  int64_t lastIncome_ = -2400;
   bool signInSeen_ = false, supplyVisited_ = false, shopVisited_ = false;
   bool supplyWatched_ = false, shopBought_ = false, endlessTried_ = false;
 };
@@ -248,7 +261,7 @@ std::string playSession(const SessionOptions& options) {
       if (bot) {
         bot->update();
       } else if (f % 20 == 0) {
-        player.think();
+        player.think(f);
       }
       world.tick(kFrame);
       if (user) tally.follow(*user);
@@ -261,15 +274,20 @@ std::string playSession(const SessionOptions& options) {
     engine::Application::get().notifyQuit();
     world.runFrames(1, kFrame);
 
+    // Read from the saved record itself: asking the profile for a hero it lacks would add a key.
+    const nlohmann::json profile =
+        user ? nlohmann::json::parse(engine::toJson(user->udData()).dump()) : nlohmann::json();
     nlohmann::json heroes = nlohmann::json::object();
+    std::map<std::string, int> values;
+    if (profile.contains("valueList"))
+      for (const auto& v : profile["valueList"]) values[v.value("key", "")] = v.value("value", 0);
     int unlocked = 0;
-    if (user)
-      for (int type = 1; type <= 8; ++type) {
-        const int id = user->getRoleIdByType(type);
-        if (id <= 0) continue;
-        ++unlocked;
-        heroes[std::to_string(type)] = {{"hero", id}, {"level", user->getRoleLevelByType(type)}};
-      }
+    for (const auto& [key, id] : values) {
+      if (key.rfind("RoleId_", 0) != 0 || id <= 0) continue;
+      const std::string type = key.substr(7);
+      ++unlocked;
+      heroes[type] = {{"hero", id}, {"level", values["RoleLevel_" + type]}};
+    }
     int videos = 0;
     for (const auto& show : ads->shows) videos += show.video ? 1 : 0;
     report = {{"minutes", options.minutes},

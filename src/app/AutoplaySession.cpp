@@ -136,10 +136,10 @@ class SessionPlayer {
       if (tapHandler("UIInterestingItem.btn_StartGame")) return count("endless");
       return closeAny("UIInterestingMode");
     }
-    // Any other window: close it.
-    for (const char* other : {"UILeveList", "UITimeBox", "UIExchange", "UIRole", "UIReachActivity",
-                              "UISettings", "UIQuitgame", "UIHouseAd"})
-      if (windowShown(other) && closeAny(other)) return true;
+    // A hero to try for one battle: a player watches the video for it.
+    if (tapHandler("UITryRole.btn_try")) return count("try a hero");
+    // Any other window: close it, by whichever close button it shows.
+    if (closeAnyWindow()) return true;
     if (!windowShown("UIMain")) return false;
     // The hub: collect, sign in, level up, visit the supply station and the shop, then play.
     // The timed income once a minute: it grows in 10-second steps.
@@ -164,7 +164,8 @@ class SessionPlayer {
       shopVisited_ = true;
       return count("shop");
     }
-    if (battles_ % 4 == 3 && !endlessTried_ && tapHandler("UIMain.btn_GameModel")) {
+    // The endless mode once a session, after a few maps (it lasts as long as the squad does).
+    if (battles_ >= 3 && !endlessTried_ && tapHandler("UIMain.btn_GameModel")) {
       endlessTried_ = true;
       return count("endless window");
     }
@@ -172,7 +173,7 @@ class SessionPlayer {
       ++battles_;
       // Each visit to the hub after a battle makes the offers again.
       levelUps_ = 0;
-      supplyVisited_ = shopVisited_ = supplyWatched_ = shopBought_ = endlessTried_ = false;
+      supplyVisited_ = shopVisited_ = supplyWatched_ = shopBought_ = false;
       return count("go");
     }
     return false;
@@ -189,6 +190,21 @@ class SessionPlayer {
     for (const char* method : {"windowClose", "btn_close", "closeWindow", "btn_WindowClose",
                                "btn_Continue", "returnMenu"})
       if (tapHandler(window + "." + method)) return true;
+    return false;
+  }
+
+  bool closeAnyWindow() {
+    engine::Canvas* canvas = GameMain::MainCanvas.get();
+    if (!canvas) return false;
+    static const std::set<std::string> kClose = {"windowClose",     "btn_close",    "closeWindow",
+                                                 "btn_WindowClose", "btn_Continue", "returnMenu"};
+    for (XPButton* b : canvas->gameObject()->GetComponentsInChildren<XPButton>()) {
+      if (!b->gameObject()->activeInHierarchy() || b->isDisabled()) continue;
+      for (const auto& click : b->clickCallBacks())
+        if (click.owner != "UIMain" && kClose.count(click.method) &&
+            AutoplayBot::tap(b->transform()))
+          return count("close " + click.owner);
+    }
     return false;
   }
 

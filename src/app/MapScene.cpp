@@ -1,12 +1,12 @@
 #include "app/MapScene.h"
 
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneAsset.h"
 #include "engine/assets/TextAsset.h"
-#include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 
 namespace app {
@@ -25,17 +25,20 @@ int sceneOfMap(int mapId) {
 
 bool loadScene(int sceneNumber) {
   const std::string name = "map_" + std::to_string(sceneNumber);
+  // A command-line failure is said whatever the log setting.
   if (!engine::Resources::Exists<engine::SceneAsset>(engine::SceneAsset::resourcePath(name))) {
-    engine::Log::Error("no scene ", name);
+    std::fprintf(stderr, "kettlerun: there is no scene %s\n", name.c_str());
     return false;
   }
-  return engine::SceneManager::LoadScene(name) != nullptr;
+  if (engine::SceneManager::LoadScene(name)) return true;
+  std::fprintf(stderr, "kettlerun: the scene %s could not be loaded\n", name.c_str());
+  return false;
 }
 
 bool loadMapScene(int mapId) {
   const int scene = sceneOfMap(mapId);
   if (scene <= 0) {
-    engine::Log::Error("no map ", mapId, " in the map table");
+    std::fprintf(stderr, "kettlerun: --map %d: there is no such map in the map table\n", mapId);
     return false;
   }
   return loadScene(scene);

@@ -197,8 +197,9 @@ int main(int argc, char** argv) {
     if (settingsFolder.empty()) loadSettings(pref);
   }
   options.mapGiven = cli.count("--map") > 0;
-  if (options.mapGiven && shot.window.empty())
-    if (const std::string refused = app::cli::checkMapScene(options.mapId); !refused.empty()) {
+  // A map id for every command, the bare scene of a screenshot or a window run too.
+  if (options.mapGiven)
+    if (const std::string refused = app::cli::checkMapRecord(options.mapId); !refused.empty()) {
       std::fprintf(stderr, "kettlerun: %s\n", refused.c_str());
       return 2;
     }

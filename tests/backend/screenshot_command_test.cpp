@@ -71,7 +71,7 @@ TEST(ScreenshotCommand, APictureThatCannotBeWrittenIsAnErrorAndLeavesNoFile) {
   const std::string file = (dir / "shot.png").string();
   const std::string cmd = "bash -c \"ulimit -f 0; trap '' XFSZ; '" + std::string(KR_KETTLERUN_EXE) +
                           "' --screenshot '" + file +
-                          "' --size 90x160 --frames 2 --map 2\" 2>&1 >/dev/null";
+                          "' --size 90x160 --frames 2 --map 4006\" 2>&1 >/dev/null";
   std::string err;
   if (FILE* pipe = popen(cmd.c_str(), "r")) {
     std::array<char, 512> buf{};

@@ -7,7 +7,6 @@
 #include "data/TypeConstants.h"
 #include "engine/timer/Timer.h"
 #include "frame/GameConfig.h"
-#include "frame/GameEvents.h"
 #include "profile/UserData.h"
 
 namespace RewardPayout {
@@ -16,10 +15,10 @@ bool add(const DItem& item, int amount, bool skillCards) {
   UserData* user = UserData::Manage();
   switch (item.type) {
     case ItemType::Gold:
-      user->gold(user->gold() + amount);
+      user->addGold(amount);
       return true;
     case ItemType::Gem:
-      user->gem(user->gem() + amount);
+      user->addGem(amount);
       return true;
     case ItemType::SkillCard:
       if (!skillCards) return false;
@@ -42,19 +41,25 @@ void unlockRole(int characterId, std::function<void()> done) {
 void fly(const std::shared_ptr<engine::Sprite>& sprite, int count, engine::Transform* from,
          Counter to, float seconds, std::function<void()> firstArrived) {
   FlyImageManage* icons = FlyImageManage::Manage();
-  if (!icons || count < 1 || !sprite) {
+  if (!icons || !from || count < 1 || !sprite) {
+    // Nothing flies: the landing is still timed, so what waits for it still happens.
     if (firstArrived) engine::Timer::Register(seconds, std::move(firstArrived), true);
     return;
   }
-  auto pending = std::make_shared<std::function<void()>>(std::move(firstArrived));
   const engine::Vector3 end =
-      to == Counter::Gem ? GameConfig::GemDropEndPosition : GameConfig::DropEndPosition;
-  icons->moveTo(sprite, seconds, count, CodeFragment::uiToUi(from), end, [pending] {
-    if (!*pending) return;
-    auto call = std::move(*pending);
-    *pending = nullptr;
-    call();
-  });
+      to == Counter::Gold ? GameConfig::DropEndPosition : GameConfig::GemDropEndPosition;
+  // Each icon reports its landing; only the first one is passed on.
+  auto landed = std::make_shared<bool>(false);
+  std::function<void()> onLand;
+  if (firstArrived)
+    onLand = [landed, first = std::move(firstArrived)] {
+      if (*landed) return;
+      *landed = true;
+      first();
+    };
+  icons->moveTo(sprite, seconds, count, CodeFragment::uiToUi(from), end, onLand);
+  // An icon that could not be made never lands: the window waiting for it closes anyway.
+  if (onLand) engine::Timer::Register(seconds + 0.2f, onLand, true);
 }
 
 }  // namespace RewardPayout

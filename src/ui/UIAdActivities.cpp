@@ -127,7 +127,7 @@ void UIAdActivity::onVideo(const std::string& result) {
     // The count read now, not when the video began: six a day, however late the answer.
     if (n <= Videos - 1) {
       const int gems = n < static_cast<int>(amounts_.size()) ? amounts_[n] : 0;
-      user->gem(user->gem() + gems);
+      user->addGem(gems);
       playReward();
       RewardPayout::fly(Res::getItemIcon<engine::Sprite>(3002), gems / 10, transform(),
                         RewardPayout::Counter::Gem, 0.6f);
@@ -215,7 +215,7 @@ void UIReachActivity::show(int target, int reward) {
   setText(transform(), TargetPath, std::to_string(target));
   setText(transform(), RewardPath, std::to_string(reward));
   UserData* user = UserData::Manage();
-  user->gem(user->gem() + reward);
+  user->addGem(reward);
   awardNum = reward;
   reward_ = reward;
   settled_ = false;
@@ -240,7 +240,7 @@ void UIReachActivity::callBack_rewardAdResult(const std::string& result) {
   // lowers the icon count) pays nothing more.
   if (result != "True" || settled_) return;
   UserData* user = UserData::Manage();
-  user->gem(user->gem() + 2 * reward_);
+  user->addGem(int64_t{reward_} * 2);
   playRewardEffectAndClose();
   const MapManage* maps = MapManage::Manage();
   const DMap* map = maps ? maps->curMapDat() : nullptr;

@@ -185,6 +185,9 @@ void UIBattle::show() {
   setShown(h_pointer, false);
   setShown(c_pointer, false);
   for (XPPointer* p : s_pointerArr) setShown(p, false);
+  // The single survivor pointer waits for its first report too, rather than point from the
+  // screen's centre at nothing.
+  setShown(s_pointer, false);
   if (overTipText) setShown(overTipText->transform()->parent(), false);
   setShown(successEff, false);
   setShown(slowMask, false);

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/TextElement.h"
+#include "frame/Currency.h"
 #include "frame/Res.h"
 #include "frame/Utils.h"
 #include "profile/UserData.h"
@@ -131,7 +132,7 @@ void UILandingAwardItem::signIn(int rate) {
   user->isSignDay(1);
   user->signInDays(user->signInDays() + 1);
   for (size_t n = 0; n < 2; ++n)
-    if (items[n]) RewardPayout::add(*items[n], curAwardNums[n] * rate, false);
+    if (items[n]) RewardPayout::add(*items[n], Currency::times(curAwardNums[n], rate), false);
   playRewardEffectAndClose(curAwardNums);
 }
 
@@ -184,6 +185,7 @@ void UILandingAward::showButtons(bool on) {
 void UILandingAward::show(std::function<void()> callBack) {
   if (gameObject()->activeSelf()) return;
   UIWindow::show();
+  open_ = true;
   if (animation) animation->show();
   DailyReset::run();
   UserData* user = UserData::Manage();
@@ -220,10 +222,16 @@ void UILandingAward::watchVedioCallBack() {
 }
 
 void UILandingAward::windowClose() {
-  if (!gameObject()->activeSelf()) return;
+  if (!open_) return;
   close();
   if (animation) animation->close();
-  if (closeCallBack) closeCallBack();
+}
+
+void UILandingAward::close() {
+  const bool wasOpen = open_;
+  open_ = false;
+  UIWindow::close();
+  if (wasOpen && closeCallBack) closeCallBack();
 }
 
 // --- income window --------------------------------------------------------------------------
@@ -252,14 +260,12 @@ void UIDailyIncome::show(std::function<void()> cb) {
 
 void UIDailyIncome::onDailyIncomeChange(int amount) {
   setText(transform(), NormalTextPath, Utils::GetMoneyToString(amount));
-  const int64_t triple = std::min<int64_t>(int64_t{amount} * 3, INT32_MAX);
-  setText(transform(), TripleTextPath, Utils::GetMoneyToString(static_cast<int>(triple)));
+  setText(transform(), TripleTextPath, Utils::GetMoneyToString(Currency::times(amount, 3)));
 }
 
 void UIDailyIncome::collect(int rate, const char* from) {
   UserData* user = UserData::Manage();
-  const int64_t paid = std::min<int64_t>(int64_t{user->dailyIncomeGold()} * rate, INT32_MAX);
-  user->gold(static_cast<int>(std::min<int64_t>(int64_t{user->gold()} + paid, INT32_MAX)));
+  user->addGold(Currency::times(user->dailyIncomeGold(), rate));
   user->dailyIncomeGold(0);
   if (callBack) callBack();
   goldFlyTarget(transform()->Find(from));

@@ -62,6 +62,8 @@ class UILandingAward : public UIWindow {
   void signInCallBack();
   void watchVedioCallBack();
   void windowClose();
+  // The hub hears of every closing, by the back key too.
+  void close() override;
 
   const std::vector<UILandingAwardItem*>& entries() const { return items; }
   UILandingAwardItem* curItem = nullptr;
@@ -74,6 +76,7 @@ class UILandingAward : public UIWindow {
   engine::GameObject* watchBtn = nullptr;
   std::vector<UILandingAwardItem*> items;
   std::function<void()> closeCallBack;
+  bool open_ = false;
 };
 
 // Collects the hub's idle income, plain or tripled by a rewarded video.

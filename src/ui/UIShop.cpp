@@ -14,6 +14,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/TextElement.h"
+#include "frame/Currency.h"
 #include "frame/GameConfig.h"
 #include "frame/Res.h"
 #include "frame/Utils.h"
@@ -170,7 +171,7 @@ void ShopItem::pay() {
   auto rows = RewardContent::read("DShop", data->id, data->content);
   if (!rows) return;
   if (data->type == ShopTypeGem) {
-    user->gem(user->gem() + gemNum);
+    user->addGem(gemNum);
     if (data->costtype == CostVideo) user->diamondAdState(1);
     return;
   }
@@ -259,6 +260,7 @@ void UIShop::init() {
 void UIShop::show(int, std::function<void(int)> callBack) {
   if (gameObject()->activeSelf()) return;
   UIWindow::show();
+  open_ = true;
   if (animation) animation->show();
   closeCallBack = std::move(callBack);
   // The video gems come back on a new day even while the hub stays open.
@@ -288,8 +290,16 @@ engine::Routine UIShop::tipRoutine() {
 
 void UIShop::windowClose() {
   // The panel's close animation ends here too; a shop closed already stays as it is.
-  if (!gameObject()->activeSelf()) return;
-  close();
+  if (open_) close();
+}
+
+void UIShop::close() {
+  // Deliberate: the back key closes through here without the shop's own close, and must not
+  // leave the hub believing a window is still over it.
+  const bool wasOpen = open_;
+  open_ = false;
+  UIWindow::close();
+  if (!wasOpen) return;
   GameConfig::IsInHall(true);
   if (tips) tips->SetActive(false);
   if (closeCallBack) closeCallBack(0);
@@ -316,7 +326,7 @@ void UIExchange::show(int buyGoldNum, std::function<void()> cb) {
   rate_ = furthest ? std::max(0, furthest->exchange) : 0;
   const int quotient = rate_ > 0 ? buyGoldNum / rate_ : 0;
   buyPrice = std::max(1, quotient) + 1;
-  buyNum = buyPrice * rate_;
+  buyNum = Currency::times(buyPrice, rate_);
   writeTexts();
   callBack = std::move(cb);
   Analytics::post(EBPType::NumberOfExchange);
@@ -328,8 +338,8 @@ void UIExchange::writeTexts() {
 }
 
 void UIExchange::changeGem(bool up, int step) {
-  buyPrice = up ? buyPrice + step : std::max(0, buyPrice - step);
-  buyNum = buyPrice * rate_;
+  buyPrice = up ? Currency::add(buyPrice, step) : std::max(0, buyPrice - step);
+  buyNum = Currency::times(buyPrice, rate_);
   writeTexts();
 }
 
@@ -343,8 +353,8 @@ void UIExchange::buy() {
     if (UIShop* shop = WindowManage::Manage()->getWindow<UIShop>()) shop->show(0, nullptr);
     return;
   } else {
-    user->gem(user->gem() - buyPrice);
-    user->gold(user->gold() + buyNum);
+    user->addGem(-int64_t{buyPrice});
+    user->addGold(buyNum);
     if (buyNum > 0)
       RewardPayout::fly(Res::getItemIcon<engine::Sprite>(GoldFlightIcon), 5, transform(),
                         RewardPayout::Counter::Gold, 0.4f);

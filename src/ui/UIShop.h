@@ -104,6 +104,9 @@ class UIShop : public UIWindow {
   void show(int position, std::function<void(int)> closeCallBack);
   void buyResult_CallBack(int result);
   void windowClose();
+  // However the shop closes (its button, its animation, the back key), the hub gets its flag
+  // and the callback back.
+  void close() override;
 
   GiftGoods* giftGoods() const { return gift_; }
   GemCommodities* gemCommodities() const { return gem_; }
@@ -118,6 +121,7 @@ class UIShop : public UIWindow {
   GemCommodities* gem_ = nullptr;
   std::function<void(int)> closeCallBack;
   engine::Subscription closeSubscription;
+  bool open_ = false;
 };
 
 // Gold for gems at the rate of the furthest map. Opens from the shop's exchange entry and

@@ -71,6 +71,8 @@ TEST_F(ActivitiesTest, TheSupplyStationPaysSixVideosADay) {
   EXPECT_TRUE(active(supply, UIAdActivity::VideoPath));
   EXPECT_EQ(ads->shows.size(), 6u);
   EXPECT_EQ(ads->shows[0].placement, 1);
+  const Strings firstVideo{"ADV_RDA_SHOW_001", "ADV_RDA_CLICK_001", "RewardVedioAd"};
+  EXPECT_EQ(Strings(journal->events.begin(), journal->events.begin() + 3), firstVideo);
 }
 
 // The time box starts the double gold for its minutes; a second video while it runs neither

@@ -67,6 +67,8 @@ TEST_F(DailyRewardsTest, SevenRewardsOverSevenCalendarDays) {
   EXPECT_EQ(user()->gem(), gem + 10);
   EXPECT_EQ(user()->signInDays(), 2);
   EXPECT_EQ(ads->shows.back().placement, 2);
+  EXPECT_EQ(events(), (Strings{"MAIN_PAGE_009", "ADV_RDA_SHOW_002", "ADV_RDA_SHOW_002",
+                               "ADV_RDA_CLICK_002", "RewardVedioAd"}));
 
   // The clock moved back a day: still taken.
   clock.advance(-kDay);

@@ -63,6 +63,14 @@ TEST_F(ShopTest, APackBoughtByVideoPaysOnceAndARefusalPaysNothing) {
   EXPECT_FALSE(shop->gameObject()->activeSelf());
   EXPECT_TRUE(GameConfig::IsInHall());
   EXPECT_EQ(closed, std::vector<int>{0});
+
+  // The back key closes it the same way.
+  shop = openShop();
+  EXPECT_TRUE(WindowManage::Manage()->closeCurrentWindow());
+  frames(8);
+  EXPECT_FALSE(shop->gameObject()->activeSelf());
+  EXPECT_TRUE(GameConfig::IsInHall());
+  EXPECT_EQ(closed, (std::vector<int>{0, 0}));
 }
 
 // The daily video gems: taken once, disabled until the next day's reset.

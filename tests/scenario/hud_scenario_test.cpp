@@ -358,6 +358,27 @@ TEST_F(HudScenario, AHeroStandsAtLeast48PixelsTallOnAPhoneScreen) {
   }
 }
 
+TEST_F(HudScenario, AHostageMapShowsItsBarInOneSegmentPerHostage) {
+  open("hud-hostages", 4003);
+  hud->show();
+  frames(2);
+  EXPECT_TRUE(shown(UIBattle::SurvivorRolePath));
+  EXPECT_FALSE(shown(UIBattle::GameProgresPath));
+  const int need = MapManage::Manage()->rescueNumber;
+  ASSERT_GT(need, 1);
+  XPProgres* bar = hud->survivorRoleProgres;
+  ASSERT_GE(bar->marks().size(), static_cast<size_t>(need));
+  for (int i = 0; i < need; ++i) {
+    engine::GameObject* mark = bar->marks()[static_cast<size_t>(i)].get();
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->activeSelf());
+    EXPECT_NEAR(mark->transform()->localPosition().x,
+                bar->width() * static_cast<float>(i + 1) / static_cast<float>(need), 0.5f);
+  }
+  BattleData::Manage()->hostagesRescued(1);
+  EXPECT_NEAR(bar->progres(), 1.0f / static_cast<float>(need), 1e-4f);
+}
+
 TEST(UIBattleReachReward, ScoreRewardsCountOnlyWhenTheBestIsBeaten) {
   struct Case {
     int best, score, threshold, reward, count;

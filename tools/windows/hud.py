@@ -50,12 +50,30 @@ def keyed_text(name, key, size, pos=(0, 0), font=36, color=WHITE, extra=None):
     return node(name, c + (extra or []))
 
 
-def bar(name, pos, fill_color, width=420, height=34, label=None, remaining=None):
-    """A progress bar: a frame, its horizontal fill, an optional label and remaining text."""
+MARK_TEMPLATE = "UIWindow/UIBattle_Mark"
+
+
+def segment_mark():
+    """One segment mark of a bar: a divider, and a tick above it once the bar has passed it."""
+    return node("Mark", [rect((6, 34)), img("Image/White", color=[0.1, 0.08, 0.12, 0.9]),
+                         {"type": "XPToggle", "checkMark": {"ref": "./On"}, "scaleShrink": 0}], [
+        node("On", [rect((30, 30), (0, 30)), img("Image/Check", color=[0.45, 1.0, 0.5, 1])]),
+    ])
+
+
+def bar(name, pos, fill_color, width=420, height=34, label=None, remaining=None, marks=False):
+    """A progress bar: a frame, its horizontal fill, an optional label and remaining text, and
+    optional segment marks (placed along the fill from its left end)."""
     children = [node("Fill", [rect((width - 8, height - 8)),
                               img("Image/Bar_Fill", color=fill_color, imageType="Filled",
                                   fillMethod="Horizontal", fillAmount=0)])]
     fields = {"type": "XPProgres", "progresImage": {"ref": "./Fill", "component": "Image"}}
+    if marks:
+        holder = node("Marks", [rect((width - 8, height), (-(width - 8) / 2, 0))], [segment_mark()])
+        holder["components"][0]["pivot"] = [0, 0.5]
+        children.append(holder)
+        fields["piecewiseSign"] = {"ref": "./Marks/Mark"}
+        fields["piecewiseSignPath"] = MARK_TEMPLATE
     if label:
         children.append(keyed_text("Label", label, (width - 20, height), font=24))
     if remaining:
@@ -77,8 +95,9 @@ def pointer(name, color, pos=(0, 0)):
 
 def skill(name, pos, item):
     return node(name, [rect((150, 150), pos)], [
+        # Grey while it cannot be pressed (too few gems, or ten gem-paid uses this battle).
         node("SkillBtn", [rect((150, 150)), img("Image/Btn_Yellow", sliced=True, raycast=True),
-                          {"type": "XPButton"}]),
+                          {"type": "XPButton", "disabledSprite": "Image/Btn_Grey"}]),
         node("icon", [rect((96, 96), (0, 14)), img("Item/item_%d" % item)]),
         plain_text("num", (140, 40), (0, -60), font=30, value="X5"),
     ])
@@ -112,7 +131,7 @@ def ui_battle():
     ])
     progres = node("Progres", [rect((440, 150), (0, -168), TOP)], [
         bar("GameProgres", (0, 36), [0.45, 0.85, 0.35, 1], remaining="UI_Battle_Left"),
-        bar("SurvivorRole", (0, 36), [0.35, 0.75, 1.0, 1], label="UI_Battle_Hostages"),
+        bar("SurvivorRole", (0, 36), [0.35, 0.75, 1.0, 1], label="UI_Battle_Hostages", marks=True),
         node("Timer", [rect((300, 64), (0, 36)), img("Image/Panel_Dark", sliced=True)], [
             plain_text("Time", (280, 56), font=40, value="00:00"),
         ]),
@@ -157,4 +176,6 @@ def ui_battle():
 
 WINDOWS = {
     "UIBattle": ui_battle,
+    # Not a window: the copies of the hostage bar's segment mark are made from it.
+    "UIBattle_Mark": segment_mark,
 }

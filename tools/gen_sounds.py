@@ -91,31 +91,125 @@ def arpeggio(notes, step, wave_kind="square", gain=0.5):
     return out
 
 
-def music(rng, bpm, chords, melody, drums, bars_repeat=1):
-    beat = 60.0 / bpm
+_TONE_CACHE = {}
+
+
+def cached_tone(freq, seconds, wave_kind="sine", attack=0.005, release=0.08, slide=0.0, vibrato=0.0):
+    """tone() for the long pieces, which play the same notes many times."""
+    key = (freq, seconds, wave_kind, attack, release, slide, vibrato)
+    if key not in _TONE_CACHE:
+        _TONE_CACHE[key] = tone(freq, seconds, wave_kind, attack, release, slide, vibrato)
+    return _TONE_CACHE[key]
+
+
+def chord_of(name):
+    """A triad by its name: "C", "Am", "G#" ... in the octave from C3."""
+    minor = name.endswith("m")
+    root = name[:-1] if minor else name
+    names = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
+    semis = names[root[0]] + (1 if "#" in root else 0)
+    third = 3 if minor else 4
+    scale = ["C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"]
     out = []
+    for k in (0, third, 7):
+        v = semis + k
+        out.append("%s%d" % (scale[v % 12], 3 + v // 12))
+    return out
+
+
+def tune(rng, chords, steps_per_bar=8, octave=5, rest=0.12):
+    """A melody over the chords: a walk over each bar's chord tones, resting now and then and at
+    the end of every other bar."""
+    out = []
+    for bi, name in enumerate(chords):
+        tones = [n[:-1] + str(octave + (int(n[-1]) - 3)) for n in chord_of(name)]
+        tones += [tones[0][:-1] + str(int(tones[0][-1]) + 1)]
+        at = rng.randrange(len(tones))
+        for k in range(steps_per_bar):
+            if (k == steps_per_bar - 1 and bi % 2 == 1) or rng.random() < rest:
+                out.append("-")
+                continue
+            at = max(0, min(len(tones) - 1, at + rng.choice([-1, 0, 1, 1, -2, 2])))
+            out.append(tones[at])
+    return out
+
+
+def music(rng, bpm, sections, drums):
+    """A piece of several sections, each (chords, melody, pad): four chords of a bar each, a
+    melody of eight half-beats a bar, and a held pad or an arpeggiated one. The whole piece is
+    the loop, so nothing repeats before its end."""
+    beat = 60.0 / bpm
     bar = 4 * beat
-    for rep in range(bars_repeat):
-        for ci, chord in enumerate(chords):
-            at = (rep * len(chords) + ci) * bar
+    step = beat / 2
+    out = []
+    bar_at = 0
+    for chords, melody, pad in sections:
+        for ci, name in enumerate(chords):
+            chord = chord_of(name)
+            at = (bar_at + ci) * bar
             root = note(chord[0])
-            for b in range(4):  # bass on every beat
-                mix(out, tone(root / 2, beat * 0.9, "triangle", release=0.1), at + b * beat, 0.35)
-            for k, n in enumerate(chord):  # soft pad
-                mix(out, tone(note(n), bar, "sine", attack=0.05, release=0.3), at, 0.08)
+            for b in range(4):  # bass on every beat, a fifth on the offbeat of the arpeggiated bars
+                mix(out, cached_tone(root / 2, beat * 0.9, "triangle", release=0.1), at + b * beat, 0.35)
+            if pad == "arp":
+                for k in range(8):
+                    mix(out, cached_tone(note(chord[k % 3]) * 2, step * 0.9, "triangle", release=step * 0.6),
+                        at + k * step, 0.06)
+            else:
+                for n in chord:  # soft held pad
+                    mix(out, cached_tone(note(n), bar, "sine", attack=0.05, release=0.3), at, 0.08)
             if drums:
                 for b in range(4):
                     mix(out, noise(rng, 0.12, release=0.1, lowpass=0.15), at + b * beat, 0.5 if b % 2 == 0 else 0.25)
-                    mix(out, tone(60, 0.15, "sine", slide=-0.5), at + b * beat, 0.6 if b % 2 == 0 else 0.0)
+                    mix(out, cached_tone(60, 0.15, "sine", slide=-0.5), at + b * beat, 0.6 if b % 2 == 0 else 0.0)
                     mix(out, noise(rng, 0.04, release=0.03, lowpass=0.9), at + (b + 0.5) * beat, 0.12)
-    step = beat / 2
-    for i, n in enumerate(melody * bars_repeat):
-        if n != "-":
-            mix(out, tone(note(n), step * 0.95, "square", release=step * 0.5, vibrato=0.003), i * step, 0.18)
-    total = int(bars_repeat * len(chords) * bar * RATE)
+        base = bar_at * bar
+        for i, n in enumerate(melody):
+            if n != "-":
+                mix(out, cached_tone(note(n), step * 0.95, "square", release=step * 0.5, vibrato=0.003),
+                    base + i * step, 0.18)
+        bar_at += len(chords)
+    total = int(bar_at * bar * RATE)
     del out[total:]
     out.extend([0.0] * (total - len(out)))
     return out
+
+
+HUB_THEME = ["E5", "G5", "C5", "G5", "E5", "D5", "C5", "-", "A4", "C5", "E5", "C5", "A4", "G4", "A4", "-",
+             "F4", "A4", "C5", "F5", "E5", "C5", "A4", "-", "G4", "B4", "D5", "G5", "F5", "D5", "B4", "-"]
+BATTLE_THEME = ["A4", "A4", "E5", "A4", "C5", "B4", "A4", "E4", "F4", "A4", "C5", "F5", "E5", "C5", "A4", "-",
+                "D5", "F5", "A5", "F5", "D5", "C5", "A4", "F4", "E4", "G#4", "B4", "E5", "D5", "B4", "G#4", "-"]
+
+
+def hub_music(rng):
+    """About 69 s at 112 beats a minute: the theme, answers to it, two new parts and a way back."""
+    a = ["C", "Am", "F", "G"]
+    return music(rng, 112, [
+        (a, HUB_THEME, "pad"),
+        (a, tune(rng, a), "arp"),
+        (["F", "G", "Em", "Am"], tune(rng, ["F", "G", "Em", "Am"]), "pad"),
+        (["Dm", "G", "C", "Am"], tune(rng, ["Dm", "G", "C", "Am"]), "arp"),
+        (a, HUB_THEME, "arp"),
+        (["Am", "F", "C", "G"], tune(rng, ["Am", "F", "C", "G"], rest=0.25), "pad"),
+        (["F", "G", "Em", "Am"], tune(rng, ["F", "G", "Em", "Am"]), "arp"),
+        (["F", "G", "C", "C"], tune(rng, ["F", "G", "C", "C"], rest=0.3), "pad"),
+    ], False)
+
+
+def battle_music(rng):
+    """About 69 s at 140 beats a minute, drums throughout."""
+    a = ["Am", "F", "Dm", "E"]
+    return music(rng, 140, [
+        (a, BATTLE_THEME, "pad"),
+        (a, tune(rng, a, rest=0.05), "arp"),
+        (["F", "G", "Am", "Am"], tune(rng, ["F", "G", "Am", "Am"]), "arp"),
+        (["Dm", "Am", "E", "E"], tune(rng, ["Dm", "Am", "E", "E"]), "pad"),
+        (a, BATTLE_THEME, "arp"),
+        (["C", "G", "Am", "F"], tune(rng, ["C", "G", "Am", "F"], rest=0.05), "arp"),
+        (["Dm", "E", "Am", "Am"], tune(rng, ["Dm", "E", "Am", "Am"]), "pad"),
+        (a, tune(rng, a), "arp"),
+        (["F", "G", "E", "E"], tune(rng, ["F", "G", "E", "E"], rest=0.2), "pad"),
+        (a, BATTLE_THEME, "pad"),
+    ], True)
 
 
 def clips():
@@ -128,12 +222,8 @@ def clips():
         1005: ("broccoli club", lambda r: mix(noise(r, 0.1, release=0.08, lowpass=0.25), tone(150, 0.12, "square", release=0.1, slide=-0.4), 0, 0.5)),
         1006: ("seed cannon", lambda r: mix(tone(300, 0.09, "square", release=0.07, slide=-0.6), noise(r, 0.07, release=0.06, lowpass=0.5), 0.01, 0.4)),
         1007: ("onion staff", lambda r: mix(tone(740, 0.2, "sine", attack=0.02, release=0.15, vibrato=0.03), tone(1110, 0.16, "triangle", release=0.12), 0.03, 0.4)),
-        2001: ("hub music loop", lambda r: music(r, 112, [["C4", "E4", "G4"], ["A3", "C4", "E4"], ["F3", "A3", "C4"], ["G3", "B3", "D4"]],
-                                                  ["E5", "G5", "C5", "G5", "E5", "D5", "C5", "-", "A4", "C5", "E5", "C5", "A4", "G4", "A4", "-",
-                                                   "F4", "A4", "C5", "F5", "E5", "C5", "A4", "-", "G4", "B4", "D5", "G5", "F5", "D5", "B4", "-"], False)),
-        2002: ("battle music loop", lambda r: music(r, 140, [["A3", "C4", "E4"], ["F3", "A3", "C4"], ["D3", "F3", "A3"], ["E3", "G#3", "B3"]],
-                                                     ["A4", "A4", "E5", "A4", "C5", "B4", "A4", "E4", "F4", "A4", "C5", "F5", "E5", "C5", "A4", "-",
-                                                      "D5", "F5", "A5", "F5", "D5", "C5", "A4", "F4", "E4", "G#4", "B4", "E5", "D5", "B4", "G#4", "-"], True)),
+        2001: ("hub music loop", hub_music),
+        2002: ("battle music loop", battle_music),
         2003: ("button", lambda r: tone(880, 0.07, "square", release=0.05, slide=0.3)),
         2004: ("upgrade", lambda r: arpeggio(["C5", "E5", "G5", "C6"], 0.06)),
         2005: ("victory", lambda r: arpeggio(["C5", "E5", "G5", "C6", "G5", "C6"], 0.12, gain=0.45)),

@@ -32,6 +32,7 @@
 #include "ui/UIBattle.h"
 #include "ui/UIDialogs.h"
 #include "ui/UIGameOver.h"
+#include "ui/UIMain.h"
 #include "ui/UINewbieGuide.h"
 #include "ui/UIWindow.h"
 #include "ui/WindowManage.h"
@@ -185,6 +186,10 @@ T* windowOf() {
 
 void GameMain::fillWindowSteps() {
   WindowSteps& w = windows();
+  if (!w.showHub)
+    w.showHub = [] {
+      if (UIMain* hub = windowOf<UIMain>()) hub->show();
+    };
   if (!w.closeCurrentWindow)
     w.closeCurrentWindow = [] {
       WindowManage* manage = WindowManage::Manage();
@@ -226,6 +231,17 @@ void GameMain::fillWindowSteps() {
     w.showQuitDialog = [] {
       if (UIQuitgame* quit = windowOf<UIQuitgame>()) quit->show();
     };
+}
+
+std::string GameMain::topWindowName() {
+  if (!MainCanvas || MainCanvas->transform()->childCount() == 0) return "none";
+  engine::Transform* parent = MainCanvas->transform()->GetChild(0);
+  for (int i = parent->childCount() - 1; i >= 0; --i) {
+    engine::GameObject* w = parent->GetChild(i)->gameObject();
+    if (!w->activeSelf()) continue;
+    if (auto* window = w->GetComponent<UIWindow>()) return window->typeName();
+  }
+  return "none";
 }
 
 UIWindow* GameMain::windowLoader(const WindowType& type) {

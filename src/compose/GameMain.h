@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -61,6 +62,8 @@ class GameMain : public engine::Component {
   void onPauseGame(bool isPause);
   void quitGame();
   void overLoad();
+  // The class of the shown window drawn last (on top), or "none".
+  static std::string topWindowName();
   // Makes a window from its template "UIWindow/<class>" under the canvas's first child.
   static UIWindow* windowLoader(const WindowType& type);
   // The window steps the window layer answers (pause, quit question, back closing), where

@@ -27,6 +27,7 @@
 #include "services/SoundManager.h"
 #include "ui/UIDialogs.h"
 #include "ui/UIInterestingMode.h"
+#include "ui/UIMain.h"
 #include "ui/UISkillBtn.h"
 #include "ui/WindowManage.h"
 #include "ui/XPButton.h"
@@ -440,6 +441,9 @@ void UIBattle::showOutcome(bool isSuccess) {
   if (WindowManage* manage = WindowManage::Manage()) manage->hideWindow();
   if (steps.settlement) {
     steps.settlement(isSuccess);
+  } else if (UIMain* hub =
+                 WindowManage::Manage() ? WindowManage::Manage()->getWindow<UIMain>() : nullptr) {
+    hub->backFromBattle();
   } else if (BattleFlow* flow = BattleFlow::Manage()) {
     flow->showHub();
   }

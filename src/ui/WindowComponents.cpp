@@ -6,6 +6,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/FieldBinder.h"
 #include "engine/video/VideoPlayer.h"
+#include "ui/RosterWindows.h"
 #include "ui/ShopWindows.h"
 #include "ui/UIAnimation.h"
 #include "ui/UIBattle.h"
@@ -13,6 +14,8 @@
 #include "ui/UIGameOver.h"
 #include "ui/UIInterestingMode.h"
 #include "ui/UILeveList.h"
+#include "ui/UIMain.h"
+#include "ui/UISettings.h"
 #include "ui/UIWindow.h"
 #include "ui/WindowOpeners.h"
 #include "ui/XPToggle.h"
@@ -39,6 +42,10 @@ void registerWindowComponents() {
   registerWindow<UIQuitgame>();
   registerWindow<UIResurrection>();
   declareDialogPaths();
+  registerWindow<UIMain>();
+  declareHubPaths();
+  registerWindow<UISettings>();
+  declareSettingsPaths();
 
   // The battle HUD carries the stick drawn on screen.
   ComponentRegistry::Register<JoyStick>("JoyStick");
@@ -52,7 +59,7 @@ void registerWindowComponents() {
   ComponentRegistry::Register<UIGORewardItem>("UIGORewardItem");
   ComponentRegistry::Register<WinningRoleItem>("WinningRoleItem");
   registerSettleWindows();
-
+  registerRosterWindows();
   registerShopWindows();
   registerWindow<UIInterestingMode>();
   registerWindow<UILeveList>();

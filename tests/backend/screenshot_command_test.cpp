@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -57,13 +58,18 @@ TEST(ScreenshotCommand, RefusesBadSizesAndUnknownMaps) {
   EXPECT_FALSE(std::filesystem::exists(file));
 }
 
-// The blue of a pixel of a PNG, `fromTop` of its height down the middle.
-int blueAt(const std::string& path, float fromTop) {
+// The mean brightness (0..255) of the top tenth of a PNG.
+double topBrightness(const std::string& path) {
   auto picture = engine::LoadTextureFile(path, nullptr);
   if (!picture) return -1;
-  const int x = picture->width() / 2;
-  const int y = static_cast<int>(fromTop * static_cast<float>(picture->height()));
-  return picture->pixels()[(static_cast<size_t>(y) * picture->width() + x) * 4 + 2];
+  const auto& px = picture->pixels();
+  const int rows = std::max(1, picture->height() / 10);
+  double sum = 0;
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < picture->width(); ++x)
+      for (int c = 0; c < 3; ++c)
+        sum += px[(static_cast<size_t>(y) * picture->width() + x) * 4 + c];
+  return sum / (3.0 * rows * picture->width());
 }
 
 TEST(ScreenshotCommand, OpensARegisteredWindowOverTheMapInALanguage) {
@@ -76,12 +82,11 @@ TEST(ScreenshotCommand, OpensARegisteredWindowOverTheMapInALanguage) {
   ASSERT_EQ(run("--screenshot " + bare + " --size 90x160 --frames 40"), 0);
   ASSERT_EQ(run("--screenshot " + quit + " --size 90x160 --frames 2 --window UIQuitgame --lang th"),
             0);
-  // The dialog's dimmed backdrop darkens the sky above its panel (the battle lens shows a
-  // thin band of sky at the top).
-  const int skyBare = blueAt(bare, 0.02f);
-  const int skyDimmed = blueAt(quit, 0.02f);
-  EXPECT_GT(skyBare, 180);
-  EXPECT_LT(skyDimmed, skyBare / 2);
+  // The dialog's dimmed backdrop darkens everything around its panel.
+  const double bright = topBrightness(bare);
+  const double dimmed = topBrightness(quit);
+  EXPECT_GT(bright, 60);
+  EXPECT_LT(dimmed, bright * 0.6);
   std::filesystem::remove(bare);
   std::filesystem::remove(quit);
 }
@@ -94,6 +99,30 @@ TEST(ScreenshotCommand, RefusesAnUnknownLanguageOrClockOffset) {
   EXPECT_NE(run("--clock-offset 12abc --version"), 0);
   EXPECT_EQ(run("--clock-offset -86400 --version"), 0);
   EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+}  // namespace
+
+namespace {
+
+// The whole output of a command.
+std::string output(const std::string& args) {
+  const std::string cmd = std::string(KR_KETTLERUN_EXE) + " " + args + " 2>/dev/null";
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+  }
+  return out;
+}
+
+TEST(HeadlessCommand, TheSummaryNamesTheWindowOnTopAndWhetherABattleRuns) {
+  const auto dir = std::filesystem::temp_directory_path() / "kr_headless_summary";
+  std::filesystem::remove_all(dir);
+  const std::string out = output("--headless --frames 120 --data-dir " + dir.string());
+  EXPECT_NE(out.find("window on top UIMain, battle not running"), std::string::npos) << out;
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

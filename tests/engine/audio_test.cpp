@@ -102,11 +102,11 @@ TEST(AudioClip, EverySoundOfTheGameIsPackaged) {
     auto clip = Resources::Load<AudioClip>("Sound/Sound_" + std::to_string(id));
     ASSERT_TRUE(clip) << id;
     EXPECT_GT(clip->length(), 0.05f) << id;
-    EXPECT_LT(clip->length(), id == 2001 || id == 2002 ? 30.0f : 3.0f) << id;
+    EXPECT_LT(clip->length(), id == 2001 || id == 2002 ? 120.0f : 3.0f) << id;
   }
-  // The two music loops are long enough not to be tiring.
-  EXPECT_GT(Resources::Load<AudioClip>("Sound/Sound_2001")->length(), 6.0f);
-  EXPECT_GT(Resources::Load<AudioClip>("Sound/Sound_2002")->length(), 6.0f);
+  // The hub and battle music play a minute or more before they repeat.
+  EXPECT_GE(Resources::Load<AudioClip>("Sound/Sound_2001")->length(), 60.0f);
+  EXPECT_GE(Resources::Load<AudioClip>("Sound/Sound_2002")->length(), 60.0f);
 }
 
 }  // namespace

@@ -1,0 +1,1 @@
+"""Texts of the hub and its settings window."""

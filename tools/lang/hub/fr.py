@@ -1,0 +1,3 @@
+TEXT = {
+    "UI_Set_Close": "Fermer",
+}

@@ -18,7 +18,6 @@
 #include "services/EBPType.h"
 #include "services/SoundManager.h"
 #include "ui/AnimationUtils.h"
-#include "ui/DailyReset.h"
 #include "ui/RewardPayout.h"
 #include "ui/UIAnimation.h"
 #include "ui/XPButton.h"
@@ -92,7 +91,6 @@ void UIAdActivity::show(std::function<void()> action) {
   if (gameObject()->activeSelf()) return;
   UIWindow::show();
   if (animation) animation->show();
-  DailyReset::run();
   closeAction = std::move(action);
   const int n = UserData::Manage()->supplyDataNum();
   if (n > Videos - 1) {

@@ -19,7 +19,6 @@
 #include "services/Analytics.h"
 #include "services/EBPType.h"
 #include "services/SoundManager.h"
-#include "ui/DailyReset.h"
 #include "ui/RewardPayout.h"
 #include "ui/UIAnimation.h"
 #include "ui/XPButton.h"
@@ -187,7 +186,6 @@ void UILandingAward::show(std::function<void()> callBack) {
   UIWindow::show();
   open_ = true;
   if (animation) animation->show();
-  DailyReset::run();
   UserData* user = UserData::Manage();
   if (user->dailyLandingTime().empty()) user->dailyLandingTime(Utils::nowDateTimeText());
   closeCallBack = std::move(callBack);

@@ -23,7 +23,6 @@
 #include "services/Analytics.h"
 #include "services/EBPType.h"
 #include "services/SoundManager.h"
-#include "ui/DailyReset.h"
 #include "ui/RewardPayout.h"
 #include "ui/UIAnimation.h"
 #include "ui/WindowManage.h"
@@ -263,8 +262,6 @@ void UIShop::show(int, std::function<void(int)> callBack) {
   open_ = true;
   if (animation) animation->show();
   closeCallBack = std::move(callBack);
-  // The video gems come back on a new day even while the hub stays open.
-  DailyReset::run();
   GameConfig::IsInHall(false);
   if (scroll) scroll->setVerticalNormalizedPosition(1.0f);  // the top
   if (gift_) gift_->show();

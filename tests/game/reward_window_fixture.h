@@ -10,6 +10,7 @@
 #include "frame/GameConfig.h"
 #include "recording_analytics.h"
 #include "services/ScriptedAdMediation.h"
+#include "ui/DailyReset.h"
 #include "ui_window_fixture.h"
 
 // The shipped reward windows over the shipped tables, with a scripted advertisement service
@@ -40,6 +41,7 @@ class RewardWindowTest : public WindowTest {
     ADManager::Manage()->useServices(std::move(m), std::make_unique<AgreedConsent>());
     journal = AnalyticsJournal::install();
     GameConfig::IncomeUppermost = 1000000;
+    DailyReset::run();  // the first hub of the day
   }
   void TearDown() override {
     GameConfig::IncomeUppermost = 0;
@@ -48,6 +50,12 @@ class RewardWindowTest : public WindowTest {
   }
 
   UserData* user() { return UserData::Manage(); }
+  // The clock moved by `seconds`, then the hub's daily check (it starts the daily counters
+  // over on a later date only).
+  void moveClock(int64_t seconds) {
+    clock.advance(seconds);
+    DailyReset::run();
+  }
   // Lets a scripted advertisement play out (and its late notices arrive).
   void watch() { frames(60); }
   // The next video: closed before its reward (false) or watched to the end (true).

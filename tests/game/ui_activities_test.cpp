@@ -60,12 +60,12 @@ TEST_F(ActivitiesTest, TheSupplyStationPaysSixVideosADay) {
   EXPECT_FALSE(active(supply, UIAdActivity::VideoPath));
   tap(supply, UIAdActivity::ClosePath);
 
-  clock.advance(-kDay);
+  moveClock(-kDay);
   EXPECT_FALSE(active(openSupply(), UIAdActivity::VideoPath));
   EXPECT_EQ(user()->supplyDataNum(), 6);
   tap(supply, UIAdActivity::ClosePath);
 
-  clock.advance(2 * kDay);
+  moveClock(2 * kDay);
   supply = openSupply();
   EXPECT_EQ(user()->supplyDataNum(), 0);
   EXPECT_TRUE(active(supply, UIAdActivity::VideoPath));

@@ -55,7 +55,7 @@ TEST_F(DailyRewardsTest, SevenRewardsOverSevenCalendarDays) {
   tap(sign, UILandingAward::ClosePath);
 
   // Two days later (one skipped): day 2's 300 gold and 5 gems, doubled by a video.
-  clock.advance(2 * kDay);
+  moveClock(2 * kDay);
   sign = openSignIn();
   EXPECT_EQ(states(sign), days(1, State::isCanGet));
   gold = user()->gold();
@@ -71,17 +71,17 @@ TEST_F(DailyRewardsTest, SevenRewardsOverSevenCalendarDays) {
                                "ADV_RDA_CLICK_002", "RewardVedioAd"}));
 
   // The clock moved back a day: still taken.
-  clock.advance(-kDay);
+  moveClock(-kDay);
   sign = openSignIn();
   EXPECT_EQ(states(sign), days(2, State::NoGet));
   tap(sign, UILandingAward::ClosePath);
-  clock.advance(kDay);  // back to the day taken: nothing new either
+  moveClock(kDay);  // back to the day taken: nothing new either
   sign = openSignIn();
   EXPECT_EQ(states(sign), days(2, State::NoGet));
   tap(sign, UILandingAward::ClosePath);
 
   for (int day = 3; day <= 7; ++day) {
-    clock.advance(kDay);
+    moveClock(kDay);
     sign = openSignIn();
     ASSERT_EQ(states(sign), days(day - 1, State::isCanGet)) << day;
     tap(sign, sign_in);
@@ -90,7 +90,7 @@ TEST_F(DailyRewardsTest, SevenRewardsOverSevenCalendarDays) {
   EXPECT_EQ(user()->signInDays(), 7);
 
   // The eighth day: the seven days shown taken, nothing offered.
-  clock.advance(kDay);
+  moveClock(kDay);
   sign = openSignIn();
   EXPECT_EQ(states(sign), days(7, State::NoGet));
   EXPECT_FALSE(active(sign, sign_in));

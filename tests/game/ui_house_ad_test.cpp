@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/platform/Settings.h"
 #include "reward_window_fixture.h"
 #include "services/RememberedConsent.h"
 #include "ui/HouseAd.h"
@@ -113,6 +114,34 @@ TEST_F(HouseAdTest, TheConsentQuestionIsAskedOnceAndKept) {
   tap(dialog, UIAdConsent::NoticePath);
   tap(dialog, UIAdConsent::OkPath);
   EXPECT_TRUE(ADManager::Manage()->IsAgreeEUDataAgreement());
+}
+
+// The settings that make the failure paths reachable by hand; a bad value keeps the default.
+TEST(HouseAdSettings, FillLoadingAndCountdownComeFromTheSettings) {
+  struct Case {
+    const char* fill;
+    const char* load;
+    const char* watch;
+    bool wantFill;
+    float wantLoad;
+    float wantWatch;
+  } cases[] = {
+      {"", "", "", true, 1.0f, 5.0f},
+      {"false", "3.5", "2", false, 3.5f, 2.0f},
+      {"0", "-1", "soon", false, 1.0f, 5.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fill) + "/" + c.load + "/" + c.watch);
+    engine::Settings::reset();
+    if (*c.fill) engine::Settings::set("ads.fill", c.fill);
+    if (*c.load) engine::Settings::set("ads.load-seconds", c.load);
+    if (*c.watch) engine::Settings::set("ads.watch-seconds", c.watch);
+    auto m = HouseAdMediation::fromSettings();
+    EXPECT_EQ(m->fill, c.wantFill);
+    EXPECT_FLOAT_EQ(m->loadSeconds, c.wantLoad);
+    EXPECT_FLOAT_EQ(m->watchSeconds, c.wantWatch);
+  }
+  engine::Settings::reset();
 }
 
 }  // namespace

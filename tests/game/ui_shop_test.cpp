@@ -92,7 +92,7 @@ TEST_F(ShopTest, TheVideoGemsComeBackTheNextDay) {
   drag({360, 1100}, {360, 300});
   tap(shop, UIShop::GiftClosePath);
   EXPECT_FALSE(shop->gameObject()->activeSelf());
-  clock.advance(kDay);
+  moveClock(kDay);
   shop = openShop();
   EXPECT_EQ(user()->diamondAdState(), 0);
   EXPECT_FALSE(active(shop, gems + "/IsGet"));

@@ -163,6 +163,33 @@ void RoleManage::addReinforcements(int rid, int rlv) {
   addToFader(role);
 }
 
+void RoleManage::refreshRoleType(int roleType) {
+  UserData* user = UserData::Manage();
+  DataManage* data = DataManage::Manage();
+  const int id = user ? user->getRoleIdByType(roleType) : 0;
+  DCharacter* record = data && id > 0 ? data->getData<DCharacter>(id) : nullptr;
+  if (!record) return;
+  for (auto& r : controlRoles) {
+    Role* role = r.get();
+    if (!role || !role->getRoleData() || role->getRoleData()->roleType != roleType) continue;
+    if (role->getRoleData()->id == id) {
+      role->init(record, 0);
+      continue;
+    }
+    const engine::Vector3 at = role->transform()->localPosition();
+    const bool wasCenter = centerPoint.get() == role;
+    removeFromFader(role);
+    role->SetActive(false);
+    Role* fresh = createRole(id, at, false, 0);
+    r = fresh;
+    if (!fresh) continue;
+    if (wasCenter) centerPoint = fresh;
+    fresh->isCenterRole = wasCenter;
+    addToFader(fresh);
+  }
+  std::erase_if(controlRoles, [](const engine::Ref<Role>& r) { return !r; });
+}
+
 void RoleManage::onMove(engine::Vector3 vec) {
   if (!GameConfig::isCanCameraFollow || GameConfig::IsPauseGame() || controlRoles.empty()) return;
   Carrier* carrier = curCarrier.get();

@@ -28,6 +28,9 @@ class RoleManage : public BaseManage<RoleManage> {
   void createInitRole(bool isInitRoles);
   Role* createRole(int tmp, const engine::Vector3& bp, bool isSurvivor, int rlv);
   void addReinforcements(int rid, int rlv);
+  // The squad prepared behind the hub follows the roster: its members of the role type take
+  // the type's current stage (a new stage brings its own model) and level.
+  void refreshRoleType(int roleType);
   void onMove(engine::Vector3 vec);
   void createSurvivor();
   void onSurvivorRescued(Role* survivor);

@@ -2,6 +2,7 @@
 
 #include "data/Localization.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/ui/TextElement.h"
 
 void LocalizationConfig::Awake() {
@@ -35,7 +36,13 @@ void LocalizationConfig::refresh() {
   Localization* loc = Localization::Manage();
   if (!loc) return;
   std::string value = loc->getValue(Key);
-  if (value.empty()) return;
+  if (value.empty()) {
+    // A key the table lacks keeps the text as it was, and says so.
+    if (!loc->table().empty() && !loc->table().count(Key))
+      engine::Log::Warning("'", gameObject()->name(), "' asks for the text '", Key,
+                           "', which the language table does not have");
+    return;
+  }
   engine::TextElement* target = textElement();
   if (Text && target) {
     std::string lines;

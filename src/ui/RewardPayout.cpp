@@ -8,6 +8,8 @@
 #include "engine/timer/Timer.h"
 #include "frame/GameConfig.h"
 #include "profile/UserData.h"
+#include "ui/UIUnlockRole.h"
+#include "ui/WindowManage.h"
 
 namespace RewardPayout {
 
@@ -30,7 +32,13 @@ bool add(const DItem& item, int amount, bool skillCards) {
 }
 
 void unlockRole(int characterId, std::function<void()> done) {
-  const DCharacter* role = DataManage::Manage()->getData<DCharacter>(characterId);
+  DCharacter* role = DataManage::Manage()->getData<DCharacter>(characterId);
+  // The unlock window announces the hero (and unlocks it) and reports when it is closed.
+  WindowManage* windows = WindowManage::Manage();
+  if (UIUnlockRole* unlock = role && windows ? windows->getWindow<UIUnlockRole>() : nullptr) {
+    unlock->show(role, std::move(done));
+    return;
+  }
   UserData* user = UserData::Manage();
   // A family the player owns already keeps its form and level.
   if (role && user->getRoleIdByType(role->roleType) <= 0)

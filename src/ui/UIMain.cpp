@@ -37,8 +37,10 @@
 #include "services/SoundManager.h"
 #include "ui/CpNumItem.h"
 #include "ui/DailyReset.h"
+#include "ui/RoleWidgets.h"
 #include "ui/UIAdActivities.h"
 #include "ui/UIBattle.h"
+#include "ui/UICharacter.h"
 #include "ui/UIDailyRewards.h"
 #include "ui/UIInterestingMode.h"
 #include "ui/UILeveList.h"
@@ -202,6 +204,13 @@ HubRoleCard UIMain::makeCard(engine::Transform* card, const DCharacter* base) {
   HubRoleCard made;
   made.card = card;
   made.base = base;
+  // The roster's own card refreshes itself and answers its upgrade status.
+  if (UICharacter* entry = card->gameObject()->GetComponent<UICharacter>()) {
+    engine::Ref<UICharacter> ref(entry);
+    DCharacter* first = RoleWidgets::stage(base->id);
+    made.show = [ref, first](bool isAdUpLv) -> int { return ref ? ref->show(first, isAdUpLv) : 0; };
+    return made;
+  }
   made.show = [card, base](bool) -> int {
     UserData* user = UserData::Manage();
     DataManage* data = DataManage::Manage();

@@ -6,6 +6,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/FieldBinder.h"
 #include "engine/video/VideoPlayer.h"
+#include "ui/RosterWindows.h"
 #include "ui/ShopWindows.h"
 #include "ui/UIAnimation.h"
 #include "ui/UIBattle.h"
@@ -58,7 +59,7 @@ void registerWindowComponents() {
   ComponentRegistry::Register<UIGORewardItem>("UIGORewardItem");
   ComponentRegistry::Register<WinningRoleItem>("WinningRoleItem");
   registerSettleWindows();
-
+  registerRosterWindows();
   registerShopWindows();
   registerWindow<UIInterestingMode>();
   registerWindow<UILeveList>();

@@ -318,6 +318,30 @@ std::vector<Sprite> makeSprites(const Emoji& emoji) {
     check.fill([&](float x, float y) { return tick(x, y) - 3; }, hex(0x1f4f14));
     check.fill(tick, hex(0x6fe04a));
     add("Check", "Image/Check", std::move(check));
+    // Hero windows: the star of a stage, the close button, the lock over a form not reached.
+    Canvas starIcon(48, 48);
+    starIcon.fill(polygon(star(24, 25, 23)), hex(0x6a4200));
+    starIcon.fill(polygon(star(24, 25, 18)),
+                  [](float, float y) { return mix(hex(0xfff4a0), hex(0xffb000), y / 48.0f); });
+    add("Star", "Image/Star", std::move(starIcon));
+    Canvas closeIcon(72, 72);
+    closeIcon.fill(circle(36, 36, 34), hex(0xffffff));
+    closeIcon.fill(circle(36, 36, 29),
+                   [](float, float y) { return mix(hex(0xff7a5a), hex(0xc81e1e), y / 72.0f); });
+    closeIcon.fill(
+        [](float x, float y) {
+          return std::min(segment(24, 24, 48, 48, 8)(x, y), segment(48, 24, 24, 48, 8)(x, y));
+        },
+        hex(0xffffff));
+    add("Close", "Image/Close", std::move(closeIcon));
+    Canvas lockIcon(96, 96);
+    lockIcon.fill(ring(48, 38, 20, 9), hex(0x3a3a44));
+    lockIcon.fill(roundRect(18, 40, 78, 88, 10), hex(0x3a3a44));
+    lockIcon.fill(roundRect(23, 45, 73, 83, 7),
+                  [](float, float y) { return mix(hex(0xffd34a), hex(0xc88a10), y / 96.0f); });
+    lockIcon.fill(circle(48, 60, 6), hex(0x3a3a44));
+    lockIcon.fill(roundRect(45, 60, 51, 74, 2), hex(0x3a3a44));
+    add("Lock", "Image/Lock", std::move(lockIcon));
     Canvas white(8, 8);
     white.fill([](float, float) { return -1.0f; }, RGBA{1, 1, 1, 1});
     add("White", "Image/White", std::move(white));

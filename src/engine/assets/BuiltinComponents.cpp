@@ -260,6 +260,7 @@ void registerAll() {
       b.field("range", &Light::range);
       b.field("spotAngle", &Light::spotAngle);
       b.field("shadows", &Light::shadows);
+      b.field("cullingMask", &Light::cullingMask);
     });
   });
   add("Animator", [] {

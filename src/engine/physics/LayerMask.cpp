@@ -12,7 +12,7 @@ struct NamedLayer {
   int layer;
   const char* name;
 };
-constexpr std::array<NamedLayer, 10> kLayers{{{0, "Default"},
+constexpr std::array<NamedLayer, 11> kLayers{{{0, "Default"},
                                               {1, "TransparentFX"},
                                               {2, "Ignore Raycast"},
                                               {4, "Water"},
@@ -21,7 +21,8 @@ constexpr std::array<NamedLayer, 10> kLayers{{{0, "Default"},
                                               {9, "Role"},
                                               {10, "Enemy"},
                                               {11, "Floor"},
-                                              {12, "Build"}}};
+                                              {12, "Build"},
+                                              {13, "RoleInfo"}}};
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
 
 namespace engine {
 namespace {
@@ -51,8 +52,8 @@ std::vector<Camera*> Camera::allCameras() {
 
 Rect Camera::pixelRect() const {
   const RenderSystem& s = RenderSystem::get();
-  const float w = static_cast<float>(s.screenWidth());
-  const float h = static_cast<float>(s.screenHeight());
+  const float w = static_cast<float>(targetTexture ? targetTexture->width() : s.screenWidth());
+  const float h = static_cast<float>(targetTexture ? targetTexture->height() : s.screenHeight());
   // Clip the rect to the screen, as a viewport cannot reach outside it.
   const float x0 = std::clamp(rect.x, 0.0f, 1.0f), y0 = std::clamp(rect.y, 0.0f, 1.0f);
   const float x1 = std::clamp(rect.x + rect.width, 0.0f, 1.0f);

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -23,7 +24,10 @@ enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 //
 // Coordinates: viewport points are 0..1 from the bottom-left of the camera's rect, screen
 // points are pixels from the bottom-left of the screen; in both, z is the distance in world
-// units in front of the camera. The screen size comes from the platform (Screen).
+// units in front of the camera. The screen size comes from the platform (Screen), or from the
+// target texture for a camera that draws into one.
+class RenderTexture;
+
 class Camera : public Component {
  public:
   static constexpr const char* kMainCameraTag = "MainCamera";
@@ -46,6 +50,9 @@ class Camera : public Component {
   int cullingMask = -1;
   CameraClearFlags clearFlags = CameraClearFlags::Skybox;
   Color backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
+  // Draws into this picture instead of the screen; `rect` then is a part of the picture, and
+  // pixel sizes and the aspect are the picture's.
+  std::shared_ptr<RenderTexture> targetTexture;
 
   int pixelWidth() const;
   int pixelHeight() const;

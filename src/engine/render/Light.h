@@ -20,6 +20,10 @@ class Light : public Component {
   float range = 10.0f;
   float spotAngle = 30.0f;  // degrees, full cone
   bool shadows = false;
+  // The layers it lights. A camera takes as its sun the directional light that covers every
+  // layer the camera draws with the fewest other layers: a light kept for one layer (a display
+  // stage) wins there and never lights the rest of the world.
+  int cullingMask = -1;
 };
 
 }  // namespace engine

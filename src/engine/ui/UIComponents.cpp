@@ -5,6 +5,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -80,6 +81,7 @@ void RegisterUIComponents() {
   add<RectMask2D>("RectMask2D");
   add<SafeArea>("SafeArea");
   add<Image>("Image");
+  add<RawImage>("RawImage");
   add<Text>("Text");
   add<Shadow>("Shadow");
   add<Outline>("Outline");

@@ -14,6 +14,17 @@ UITexture::UITexture(std::string name, int width, int height)
   resize(width, height);
 }
 
+UITexture::UITexture(RenderTargetTag, std::string name, int width, int height)
+    : id_(nextId.fetch_add(1)), name_(std::move(name)), renderTarget_(true) {
+  setTargetSize(width, height);
+}
+
+void UITexture::setTargetSize(int width, int height) {
+  width_ = std::max(width, 1);
+  height_ = std::max(height, 1);
+  ++version_;
+}
+
 UITexture::UITexture(WhiteTag) : id_(kWhiteTexture), name_("white") {
   resize(1, 1);
   fill(255, 255, 255, 255);
@@ -39,6 +50,10 @@ void UITexture::markDirty(int top, int bottom) {
 }
 
 void UITexture::resize(int width, int height) {
+  if (renderTarget_) {
+    if (width != width_ || height != height_) setTargetSize(width, height);
+    return;
+  }
   width = std::max(width, 1);
   height = std::max(height, 1);
   if (width == width_ && height == height_) return;

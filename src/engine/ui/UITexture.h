@@ -27,6 +27,9 @@ class UITexture {
   UITexture& operator=(const UITexture&) = delete;
 
   TextureId id() const { return id_; }
+  // A texture a renderer draws into (a camera's target): it has a size and no pixels here,
+  // and is never uploaded.
+  bool isRenderTarget() const { return renderTarget_; }
   const std::string& name() const { return name_; }
   int width() const { return width_; }
   int height() const { return height_; }
@@ -48,6 +51,12 @@ class UITexture {
   // The shared 1x1 white texture with id kWhiteTexture.
   static const std::shared_ptr<UITexture>& white();
 
+ protected:
+  struct RenderTargetTag {};
+  UITexture(RenderTargetTag, std::string name, int width, int height);
+  // A render target's new size (no pixels kept); bumps the version.
+  void setTargetSize(int width, int height);
+
  private:
   struct WhiteTag {};
   UITexture(WhiteTag);
@@ -59,6 +68,7 @@ class UITexture {
   uint64_t version_ = 1;
   int dirtyTop_ = 0;
   int dirtyBottom_ = 0;
+  bool renderTarget_ = false;
 };
 
 }  // namespace engine

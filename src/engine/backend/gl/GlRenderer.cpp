@@ -1,6 +1,7 @@
 #include "engine/backend/gl/GlRenderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <glm/gtc/matrix_inverse.hpp>
@@ -19,6 +20,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ProceduralPose.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/ui/UISystem.h"
 
@@ -72,6 +74,7 @@ void frustumCorners(const Camera& camera, float nearPlane, float farPlane, Vecto
 GlRenderer::GlRenderer(RendererOptions options) : options_(options) {}
 
 GlRenderer::~GlRenderer() {
+  releaseTextureTargets(false);
   if (spriteVbo_) glDeleteBuffers(1, &spriteVbo_);
   if (spriteVao_) glDeleteVertexArrays(1, &spriteVao_);
   if (shadowTex_) glDeleteTextures(1, &shadowTex_);
@@ -157,28 +160,33 @@ void GlRenderer::renderFrame(RenderSystem& scene) {
   if (!scene_.ensure(w, h, options_.msaaSamples) && !scene_.ensure(w, h, 0)) return;
   ambient_ = scene.ambientLight;
 
-  // The sun: the first directional light that is on.
-  lightColor_ = {0, 0, 0, 1};
-  towardLight_ = glm::normalize(Vector3(0.3f, 1.0f, -0.4f));
-  for (Light* light : scene.lights()) {
-    if (!light->isActiveAndEnabled() || light->type != LightType::Directional) continue;
-    towardLight_ = -glm::normalize(light->transform()->forward());
-    lightColor_ = {light->color.r * light->intensity, light->color.g * light->intensity,
-                   light->color.b * light->intensity, 1};
-    break;
-  }
-
   cameras_.clear();
   for (Camera* c : scene.cameras())
     if (c->isActiveAndEnabled()) cameras_.push_back(c);
   std::stable_sort(cameras_.begin(), cameras_.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
+  // Pictures first: the UI over the screen shows the ones drawn this frame.
+  ui_.clearRenderTargets();
+  for (Camera* camera : cameras_) {
+    if (!camera->targetTexture) continue;
+    TextureTarget* target = textureTarget(*camera);
+    if (!target) continue;
+    glBindFramebuffer(GL_FRAMEBUFFER, target->samples.framebuffer());
+    glViewport(0, 0, target->width, target->height);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    renderCamera(scene, *camera, target->width, target->height, true);
+    target->samples.blitTo(target->framebuffer, target->width, target->height);
+    ui_.setRenderTarget(camera->targetTexture->id(), target->texture);
+  }
+
   glBindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer());
   glViewport(0, 0, w, h);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  for (Camera* camera : cameras_) renderCamera(scene, *camera);
+  for (Camera* camera : cameras_)
+    if (!camera->targetTexture) renderCamera(scene, *camera, w, h, false);
 
   glBindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer());
   glViewport(0, 0, w, h);
@@ -190,9 +198,78 @@ void GlRenderer::renderFrame(RenderSystem& scene) {
   for (auto& overlay : overlays_) overlay(w, h);
 
   scene_.blitTo(output_, w, h);
-  if (++frames_ % 240 == 0) meshes_.collect();
+  if (++frames_ % 240 == 0) {
+    meshes_.collect();
+    releaseTextureTargets(true);
+  }
   stats_.cpuMilliseconds =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+}
+
+void GlRenderer::chooseSun(RenderSystem& scene, const Camera& camera) {
+  // The directional light that covers every layer the camera draws with the fewest others
+  // (a display stage's own light over the world's sun); without one, the first that is on.
+  const Light* sun = nullptr;
+  const Light* first = nullptr;
+  int fewest = 33;
+  for (Light* light : scene.lights()) {
+    if (!light->isActiveAndEnabled() || light->type != LightType::Directional) continue;
+    if (!first) first = light;
+    if ((light->cullingMask & camera.cullingMask) != camera.cullingMask) continue;
+    const int layers = std::popcount(static_cast<unsigned>(light->cullingMask));
+    if (layers < fewest) {
+      fewest = layers;
+      sun = light;
+    }
+  }
+  if (!sun) sun = first;
+  lightColor_ = {0, 0, 0, 1};
+  towardLight_ = glm::normalize(Vector3(0.3f, 1.0f, -0.4f));
+  if (!sun) return;
+  towardLight_ = -glm::normalize(sun->transform()->forward());
+  lightColor_ = {sun->color.r * sun->intensity, sun->color.g * sun->intensity,
+                 sun->color.b * sun->intensity, 1};
+}
+
+GlRenderer::TextureTarget* GlRenderer::textureTarget(const Camera& camera) {
+  const RenderTexture& picture = *camera.targetTexture;
+  TextureTarget& t = textureTargets_[picture.id()];
+  t.lastUsed = frames_;
+  const int w = picture.width(), h = picture.height();
+  if (t.texture && t.width == w && t.height == h) return &t;
+  if (!t.samples.ensure(w, h, options_.msaaSamples) && !t.samples.ensure(w, h, 0)) return nullptr;
+  if (!t.texture) glGenTextures(1, &t.texture);
+  glBindTexture(GL_TEXTURE_2D, t.texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  if (!t.framebuffer) glGenFramebuffers(1, &t.framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    Log::Error("GL: the picture '", picture.name(), "' (", w, "x", h, ") cannot be drawn into");
+    return nullptr;
+  }
+  t.width = w;
+  t.height = h;
+  return &t;
+}
+
+void GlRenderer::releaseTextureTargets(bool unusedOnly) {
+  for (auto it = textureTargets_.begin(); it != textureTargets_.end();) {
+    if (unusedOnly && frames_ - it->second.lastUsed < 240) {
+      ++it;
+      continue;
+    }
+    ui_.setRenderTarget(it->first, 0);
+    if (it->second.framebuffer) glDeleteFramebuffers(1, &it->second.framebuffer);
+    if (it->second.texture) glDeleteTextures(1, &it->second.texture);
+    it = textureTargets_.erase(it);
+  }
 }
 
 void GlRenderer::collect(RenderSystem& scene, const Camera& camera, const Matrix4& viewProj) {
@@ -307,13 +384,21 @@ void GlRenderer::drawItems(std::vector<DrawItem>& items, const Camera& camera,
   glDisable(GL_BLEND);
 }
 
-void GlRenderer::renderCamera(RenderSystem& scene, Camera& camera) {
+void GlRenderer::renderCamera(RenderSystem& scene, Camera& camera, int width, int height,
+                              bool flipRows) {
   const Rect r = camera.rect;
-  const int x = static_cast<int>(r.x * scene_.width());
-  const int y = static_cast<int>(r.y * scene_.height());
-  const int w = std::max(1, static_cast<int>(r.width * scene_.width()));
-  const int h = std::max(1, static_cast<int>(r.height * scene_.height()));
-  const Matrix4 viewProj = camera.projectionMatrix() * camera.viewMatrix();
+  const int x = static_cast<int>(r.x * width);
+  const int y = static_cast<int>((flipRows ? 1.0f - r.y - r.height : r.y) * height);
+  const int w = std::max(1, static_cast<int>(r.width * width));
+  const int h = std::max(1, static_cast<int>(r.height * height));
+  const Matrix4 flip = glm::scale(Matrix4(1.0f), Vector3(1.0f, flipRows ? -1.0f : 1.0f, 1.0f));
+  const Matrix4 viewProj = flip * camera.projectionMatrix() * camera.viewMatrix();
+  const GLuint framebuffer = [] {
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    return static_cast<GLuint>(bound);
+  }();
+  chooseSun(scene, camera);
 
   const auto buildStart = std::chrono::steady_clock::now();
   renderShadows(camera, towardLight_);
@@ -351,14 +436,15 @@ void GlRenderer::renderCamera(RenderSystem& scene, Camera& camera) {
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
 
-  glBindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer());
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(x, y, w, h);
   glEnable(GL_SCISSOR_TEST);
   glScissor(x, y, w, h);
   if (camera.clearFlags == CameraClearFlags::Skybox ||
       camera.clearFlags == CameraClearFlags::SolidColor) {
     const Color& bg = camera.backgroundColor;
-    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    // A picture keeps the background's alpha, so a stage can stand on the window behind it.
+    glClearColor(bg.r, bg.g, bg.b, flipRows ? bg.a : 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   } else if (camera.clearFlags == CameraClearFlags::Depth) {
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -369,9 +455,10 @@ void GlRenderer::renderCamera(RenderSystem& scene, Camera& camera) {
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  // The engine's world is left-handed: its view flips Z, so front faces wind clockwise.
+  // The engine's world is left-handed: its view flips Z, so front faces wind clockwise (and
+  // counter-clockwise again in a picture drawn upside down).
   glEnable(GL_CULL_FACE);
-  glFrontFace(GL_CW);
+  glFrontFace(flipRows ? GL_CCW : GL_CW);
   glCullFace(GL_BACK);
 
   drawItems(opaque_, camera, viewProj);

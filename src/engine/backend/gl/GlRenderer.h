@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/backend/gl/GlMeshCache.h"
@@ -77,7 +78,22 @@ class GlRenderer : public RenderBackend {
         ambient, shadowMap, shadowOn, cameraPos, fogColor, fogRange;
   };
 
-  void renderCamera(RenderSystem& scene, Camera& camera);
+  // A camera's picture when it draws into a RenderTexture: drawn multisampled, resolved into a
+  // texture the UI samples.
+  struct TextureTarget {
+    GlTarget samples;
+    GLuint framebuffer = 0;
+    GLuint texture = 0;
+    int width = 0;
+    int height = 0;
+    int64_t lastUsed = 0;
+  };
+  TextureTarget* textureTarget(const Camera& camera);
+  void releaseTextureTargets(bool unusedOnly);
+  // Into the bound framebuffer of `width` × `height`; `flipRows` draws upside down, so a
+  // texture's first row is the picture's top, as the UI samples it.
+  void renderCamera(RenderSystem& scene, Camera& camera, int width, int height, bool flipRows);
+  void chooseSun(RenderSystem& scene, const Camera& camera);
   void collect(RenderSystem& scene, const Camera& camera, const Matrix4& viewProj);
   void renderShadows(const Camera& camera, const Vector3& towardLight);
   void drawItems(std::vector<DrawItem>& items, const Camera& camera, const Matrix4& viewProj);
@@ -107,6 +123,7 @@ class GlRenderer : public RenderBackend {
   Color ambient_{};
   std::vector<OverlayDrawer> overlays_;
   std::vector<Camera*> cameras_;
+  std::unordered_map<TextureId, TextureTarget> textureTargets_;
   std::vector<DrawItem> opaque_;
   std::vector<DrawItem> transparent_;
   std::vector<DrawItem> casters_;

@@ -89,12 +89,19 @@ void GlUiRenderer::upload(const UITexture& texture) {
   t.version = texture.version();
 }
 
+void GlUiRenderer::setRenderTarget(TextureId id, GLuint texture) {
+  if (texture)
+    renderTargets_[id] = texture;
+  else
+    renderTargets_.erase(id);
+}
+
 void GlUiRenderer::draw(const DrawList& list, int width, int height) {
   ++frame_;
   drawCalls_ = 0;
   if (list.empty() || list.vertices.empty()) return;
   for (const UITexture* t : list.textures)
-    if (t && t->width() > 0 && t->height() > 0) upload(*t);
+    if (t && !t->isRenderTarget() && t->width() > 0 && t->height() > 0) upload(*t);
 
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
@@ -120,9 +127,13 @@ void GlUiRenderer::draw(const DrawList& list, int width, int height) {
   const float kx = width / sw, ky = height / sh;
   for (const UIDrawCommand& cmd : list.commands) {
     if (cmd.indexCount == 0) continue;
-    auto it = textures_.find(cmd.texture);
-    if (it == textures_.end()) continue;
-    glBindTexture(GL_TEXTURE_2D, it->second.id);
+    GLuint texture = 0;
+    if (auto rt = renderTargets_.find(cmd.texture); rt != renderTargets_.end())
+      texture = rt->second;
+    else if (auto it = textures_.find(cmd.texture); it != textures_.end())
+      texture = it->second.id;
+    if (!texture) continue;  // a picture no camera drew this frame
+    glBindTexture(GL_TEXTURE_2D, texture);
     if (cmd.clipped) {
       const int x0 = static_cast<int>(std::floor(cmd.clip.xMin * kx));
       const int y0 = static_cast<int>(std::floor(cmd.clip.yMin * ky));

@@ -22,6 +22,9 @@ class GlUiRenderer {
   // Into the bound framebuffer of the given size in pixels.
   void draw(const DrawList& list, int width, int height);
   int drawCalls() const { return drawCalls_; }
+  // The GL texture a render-target texture's commands sample (0: none, they are skipped).
+  void setRenderTarget(TextureId id, GLuint texture);
+  void clearRenderTargets() { renderTargets_.clear(); }
   size_t textureCount() const { return textures_.size(); }
 
  private:
@@ -39,6 +42,7 @@ class GlUiRenderer {
   GLint sampler_ = -1;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   std::unordered_map<TextureId, GpuTexture> textures_;
+  std::unordered_map<TextureId, GLuint> renderTargets_;
   int64_t frame_ = 0;
   int drawCalls_ = 0;
 };

@@ -19,6 +19,7 @@
 #include "battle/RoleManage.h"
 #include "compose/BattleWorld.h"
 #include "compose/GameComponents.h"
+#include "compose/GameMain.h"
 #include "data/Records.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -33,6 +34,8 @@
 #include "services/ADManager.h"
 #include "services/ScriptedAdMediation.h"
 #include "ui/UIBattle.h"
+#include "ui/UIDailyRewards.h"
+#include "ui/UIMain.h"
 #include "ui/WindowManage.h"
 
 namespace app {
@@ -128,12 +131,34 @@ BattleReport playOne(engine::Engine& world, uint64_t seed, double maxGameSeconds
 
   // The hub is shown over the map for a moment (after a battle the battle screen brought it
   // back), then the battle screen opens.
-  if (firstBattle) flow->showHub();
+  if (firstBattle) {
+    // As the start-up does once the map has loaded: the hub window, or the battle prepared
+    // behind where it would be.
+    if (GameMain::windows().showHub)
+      GameMain::windows().showHub();
+    else
+      flow->showHub();
+  }
   world.runFrames(40, kFrame);
   const auto wallStart = std::chrono::steady_clock::now();
   const double gameStart = world.timeDouble();
   const int64_t frameStart = world.frameCount();
-  hud->show();
+  // As a player starts a battle: the day's sign-in taken when the hub offers it, then the
+  // hub's Go. Without the hub on top the screen opens as the Go would open it.
+  for (int tries = 0; tries < 20 && !hud->gameObject()->activeSelf(); ++tries) {
+    const std::string top = GameMain::topWindowName();
+    if (top == UILandingAward::WindowName) {
+      UILandingAward* sign = windows->getWindow<UILandingAward>();
+      if (!AutoplayBot::tap(sign->transform()->Find(UILandingAward::SignInPath)))
+        AutoplayBot::tap(sign->transform()->Find(UILandingAward::ClosePath));
+    } else if (top == UIMain::WindowName) {
+      AutoplayBot::tap(windows->getWindow<UIMain>()->transform()->Find(UIMain::GoPath));
+    } else {
+      break;
+    }
+    world.runFrames(20, kFrame);
+  }
+  if (!hud->gameObject()->activeSelf()) hud->show();
   AutoplayBot bot(kScreenW, kScreenH);
   bot.acceptRevival = acceptRevival;
   while (!flow->gameOver() && world.timeDouble() - gameStart < maxGameSeconds) {

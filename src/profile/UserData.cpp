@@ -372,11 +372,13 @@ void UserData::saveSurplusTimeByMapId(int id) {
   DataManage* dm = DataManage::Manage();
   DMap* map = dm ? dm->getData<DMap>(id) : nullptr;
   const int tasteMinutes = map ? map->tasteTime : 0;
-  changeDate(formatText(GameConfig::MapSurplusTimeKey, id),
-             Utils::GetCurrentTimeUnix(true) + tasteMinutes * 60, 0, false);
-  // Deliberate: a new period clears the map's best score, so its score tasks can pay again;
-  // otherwise a period's end changed nothing and a task once reached never paid again.
-  changeDate(formatText(GameConfig::MapMaxScoreKey, id), 0, 0, false);
+  const std::string key = formatText(GameConfig::MapSurplusTimeKey, id);
+  const bool hadPeriod = getValue(key) != 0;
+  changeDate(key, Utils::GetCurrentTimeUnix(true) + tasteMinutes * 60, 0, false);
+  // Deliberate: a period that follows another clears the map's best score, so its score tasks
+  // can pay again; otherwise a period's end changed nothing and a task once reached never paid
+  // again. The first period keeps whatever best there is.
+  if (hadPeriod) changeDate(formatText(GameConfig::MapMaxScoreKey, id), 0, 0, false);
 }
 
 void UserData::saveCommodityStateById(int id, int state) {

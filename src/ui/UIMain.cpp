@@ -8,6 +8,7 @@
 #include "battle/BattleData.h"
 #include "battle/BattleFlow.h"
 #include "battle/FlyImageManage.h"
+#include "battle/MapManage.h"
 #include "battle/RoleManage.h"
 #include "data/DataManage.h"
 #include "data/LocalizationConfig.h"
@@ -272,7 +273,11 @@ void UIMain::show() {
   if (timeBox && timeBox->activeSelf()) countDown = StartCoroutine(doubleGoldCountDown());
 
   const DMap* map = mapById(mapId);
-  if (map && map->isInteresting()) {
+  // The loaded map decides: an endless map started from its window stays out of the profile,
+  // so its settlement goes back to the profile's map instead of starting it again.
+  const MapManage* maps = MapManage::Manage();
+  const DMap* loaded = maps ? maps->curMapDat() : nullptr;
+  if ((loaded && loaded->isInteresting()) || (map && map->isInteresting())) {
     btn_GameStart();
     return;
   }

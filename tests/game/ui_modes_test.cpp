@@ -134,10 +134,12 @@ TEST(ModeCountdown, ReadsDaysHoursMinutesSecondsWithoutLeadingZeros) {
 // the next period starts with the best score and the tasks cleared.
 TEST_F(ModesTest, APeriodPaysEachTaskOnceAndTheNextOneStartsAfresh) {
   useShippedShape();
+  UserData* user = UserData::Manage();
+  user->saveMaxScoreByMapId(4502, 120);
   UIInterestingMode* mode = window<UIInterestingMode>();
   mode->show();
-  UserData* user = UserData::Manage();
   EXPECT_EQ(user->getSurplusTimeByMapId(4501), kStart + 1440 * 60);
+  EXPECT_EQ(user->getMaxScoreByMapId(4502), 120) << "the first period keeps the best";
   EXPECT_EQ(textOf(mode, kPage + UIInterestingItem::TimePath), "1:0:0:0");
   seconds(1.01);
   EXPECT_EQ(textOf(mode, kPage + UIInterestingItem::TimePath), "0:23:59:59");

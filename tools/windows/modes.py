@@ -118,12 +118,12 @@ def level_entry(i):
                            "resizeTextMaxSize": 56, "raycastTarget": False}], [
                 sprite("difficulty", "Image/LevelD_1", (100, 50), active=False),
             ]),
-            text("Name", "Map_Name_4001", (250, 46), (15, 30), font=32),
+            text("Name", "Map_Name_4001", (230, 46), (0, 30), font=32),
             sprite("ChallengeBG", "Image/Panel", (300, 56), (0, -28), sliced=True),
             text("Challenge", "Map_Task_4001", (280, 50), (0, -28), font=22,
                  color=[0.3, 0.2, 0.1, 1]),
             sprite("Achieve", "Image/Check", (50, 50), (180, -28), active=False),
-            button("SweepAway", "UI_List_Sweep", "Image/Btn_Yellow", (205, 30), (130, 60)),
+            button("SweepAway", "UI_List_Sweep", "Image/Btn_Yellow", (206, 30), (136, 58)),
         ]),
     ])
 

@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: run test test-asan bench bootstrap format fuzz fuzz-run
+.PHONY: run test test-asan bench bootstrap format fuzz fuzz-run soak
 
 bootstrap:
 	@bash scripts/bootstrap
@@ -17,6 +17,7 @@ test: bootstrap
 	@cmake --build --preset ci -j $(JOBS)
 	@ctest --preset ci -j $(JOBS)
 	@bash scripts/check-content build/ci/kettlerun
+	@bash scripts/fuzz-smoke $(JOBS)
 	@JOBS=$(JOBS) bash scripts/check-format
 
 test-asan: bootstrap
@@ -38,6 +39,13 @@ fuzz:
 # Each fuzz target for FUZZ_RUNS executions or FUZZ_TIME seconds (see scripts/fuzz-run).
 fuzz-run: fuzz
 	@bash scripts/fuzz-run
+
+# Every main and endless map, SOAK_BATTLES battles each (default 10), in the asan build; not
+# part of `make test`. Figures in docs/reliability.md.
+soak: bootstrap
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS) --target kettlerun
+	@SOAK_JOBS=$(JOBS) python3 scripts/soak build/asan/kettlerun
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

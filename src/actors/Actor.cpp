@@ -14,8 +14,10 @@
 #include "data/Records.h"
 #include "data/TypeConstants.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -304,4 +306,18 @@ void Actor::bindFields(engine::FieldBinder& b) {
   b.field("fromHarmEffects", &Actor::fromHarmEffects);
   b.field("upSpeedEffects", &Actor::upSpeedEffects);
   b.field("upAttackEffects", &Actor::upAttackEffects);
+}
+
+// Deliberate: whatever pushed it (a blow, the vehicle, a trap, its neighbours, its own steps),
+// a unit stands on the navigation mesh. Off it, enemies walking the mesh could never reach it
+// nor it them, and a battle waiting for those kills would never end.
+void Actor::keepOnNavMesh() {
+  if (!gameObject()->activeInHierarchy()) return;
+  if (navMeshAgent && navMeshAgent->isOnNavMesh()) return;  // the crowd keeps it there
+  if (_rigidbody && _rigidbody->isKnockedBack()) return;    // physics has it until it lands
+  auto* nav = engine::Engine::current().findSystem<engine::NavSystem>();
+  if (!nav || !nav->hasNavMesh()) return;
+  const engine::Vector3 at = transform()->position();
+  const engine::Vector3 kept = nav->keepOnMesh(at);
+  if (kept != at) transform()->setPosition(kept);
 }

@@ -68,6 +68,9 @@ class Actor : public PoolItem {
   DActor* getActorData() const { return actorData; }
   ActorSkill* skill() const { return actorSkill.get(); }
   engine::NavMeshAgent* agent() const { return navMeshAgent; }
+  // Puts a unit that stands off the navigation mesh back on its nearest point (its managers
+  // call this once a frame, after whatever moved it).
+  void keepOnNavMesh();
 
   bool isCanSelected = false;
   engine::MeshRenderer* meshRenderer = nullptr;

@@ -27,6 +27,7 @@ class Carrier : public Actor {
   const char* typeName() const override { return "Carrier"; }
   void Awake() override;
 
+  using Actor::init;  // the unit's own init below is an overload, not a replacement
   void init(CarrierData* cData, int carrierLevel);
   int TypeCarrier() const { return _TypeCarrier; }
   void TypeCarrier(int value);

@@ -13,6 +13,7 @@ class Enemy : public Actor {
   void Awake() override;
   void SetActive(bool value) override;
 
+  using Actor::init;  // the unit's own init below is an overload, not a replacement
   virtual void init(DEmeny* emeny);
   // The cast callbacks of the unit's ActorSkill: it faces its first target and casts (at the
   // start when the skill winds up, else when it applies), dashes or chases; the end of a cast

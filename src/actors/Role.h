@@ -15,6 +15,7 @@ class Role : public Actor {
   void Awake() override;
   void SetActive(bool value) override;
 
+  using Actor::init;  // the unit's own init below is an overload, not a replacement
   virtual void init(DCharacter* dc, int rlv);
   void movingInDirection(const engine::Vector3& vec);
   void autoMoveToCenterPoint();

@@ -22,11 +22,13 @@
 #include "compose/GameMain.h"
 #include "data/Records.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FileWrite.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/DataFolder.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "frame/GameConfig.h"
 #include "frame/GameEvents.h"
 #include "frame/PoolLoader.h"
@@ -159,6 +161,10 @@ BattleReport playOne(engine::Engine& world, uint64_t seed, double maxGameSeconds
     world.runFrames(20, kFrame);
   }
   if (!hud->gameObject()->activeSelf()) hud->show();
+  if (!GameConfig::IsBattle()) {
+    report.started = false;  // logged by the battle flow; the screen went back to the hub
+    return report;
+  }
   AutoplayBot bot(kScreenW, kScreenH);
   bot.acceptRevival = acceptRevival;
   while (!flow->gameOver() && world.timeDouble() - gameStart < maxGameSeconds) {
@@ -225,7 +231,8 @@ std::string BattleReport::toJson() const {
   return toJsonObject(*this).dump();
 }
 
-std::vector<BattleReport> playBattles(const AutoplayOptions& options, double maxGameSeconds) {
+std::vector<BattleReport> playBattles(const AutoplayOptions& options, double maxGameSeconds,
+                                      std::string* failed) {
   std::vector<BattleReport> reports;
   std::string folder = options.dataDir;
   std::filesystem::path fresh;
@@ -238,6 +245,17 @@ std::vector<BattleReport> playBattles(const AutoplayOptions& options, double max
     folder = fresh.string();
   }
   engine::DataFolder::set(folder);
+  // Deliberate: autoplay on a player's data folder holds its lock like the game: a folder in
+  // use or unusable stops it before anything is read or written.
+  if (!options.dataDir.empty()) {
+    const auto opened = engine::PlayerPrefs::Open();
+    if (opened.status == engine::PlayerPrefs::OpenStatus::Locked ||
+        opened.status == engine::PlayerPrefs::OpenStatus::FolderUnusable) {
+      if (failed) *failed = opened.message;
+      engine::ProcessState::reset();
+      return reports;
+    }
+  }
   registerGameComponents();
   {
     engine::Engine world;
@@ -249,6 +267,8 @@ std::vector<BattleReport> playBattles(const AutoplayOptions& options, double max
       for (int i = 0; i < options.battles; ++i) {
         reports.push_back(
             playOne(world, options.seed, maxGameSeconds, options.acceptRevival, i == 0));
+        if (!reports.back().started) break;
+        if (options.onReport) options.onReport(reports.back());
         if (options.afterEachBattle) options.afterEachBattle(i);
       }
     }
@@ -258,21 +278,44 @@ std::vector<BattleReport> playBattles(const AutoplayOptions& options, double max
   return reports;
 }
 
+// Deliberate: the whole report or none; a failed write (a full disk) is an error, not a
+// success with a cut file.
 bool writeReport(const std::string& path, const std::vector<BattleReport>& reports) {
   nlohmann::json all = nlohmann::json::array();
   for (const BattleReport& r : reports) all.push_back(toJsonObject(r));
-  std::ofstream out(path);
-  out << all.dump(1) << "\n";
-  if (out) return true;
-  std::fprintf(stderr, "kettlerun: cannot write the report %s\n", path.c_str());
+  std::string why;
+  if (engine::writeWholeFile(path, all.dump(1) + "\n", &why)) return true;
+  std::fprintf(stderr, "kettlerun: the report %s could not be written: %s\n", path.c_str(),
+               why.c_str());
   return false;
 }
 
-int runAutoplay(const AutoplayOptions& options) {
-  const std::vector<BattleReport> reports = playBattles(options);
-  for (const BattleReport& r : reports) std::printf("%s\n", r.summaryLine().c_str());
+int runAutoplay(const AutoplayOptions& given) {
+  AutoplayOptions options = given;
+  // Each battle's line as soon as it ends: a long run shows its progress.
+  options.onReport = [](const BattleReport& r) {
+    std::printf("%s\n", r.summaryLine().c_str());
+    std::fflush(stdout);
+  };
+  std::string failed;
+  std::vector<BattleReport> reports = playBattles(options, 900, &failed);
+  if (!failed.empty()) {
+    std::fprintf(stderr, "kettlerun: %s\n", failed.c_str());
+    return 1;
+  }
+  if (!reports.empty() && !reports.back().started) {
+    std::fprintf(stderr,
+                 "kettlerun: the battle on map %d did not start: no hero of its squad could be "
+                 "made\n",
+                 reports.back().map);
+    return 1;
+  }
   if (!options.reportFile.empty() && !writeReport(options.reportFile, reports)) return 1;
-  return static_cast<int>(reports.size()) == options.battles ? 0 : 1;
+  if (static_cast<int>(reports.size()) != options.battles) {
+    std::fprintf(stderr, "kettlerun: the map could not be loaded for autoplay\n");
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace app

@@ -6,6 +6,8 @@
 
 namespace app {
 
+struct BattleReport;
+
 struct AutoplayOptions {
   int mapId = 0;  // 0: the profile's current map
   uint64_t seed = 1;
@@ -19,6 +21,8 @@ struct AutoplayOptions {
   std::function<void()> beforeBattles;
   // The bot takes the revival offers (the advertisement service answers "True").
   bool acceptRevival = false;
+  // Called with each battle's report as soon as it has ended.
+  std::function<void(const BattleReport&)> onReport;
 };
 
 // What one battle came to; also the report's JSON object.
@@ -44,6 +48,7 @@ struct BattleReport {
   int skills_used = 0;
   int resurrections = 0;
   double wall_ms = 0;
+  bool started = true;  // false: the battle did not start (no squad); not in the JSON
 
   std::string summaryLine() const;
   std::string toJson() const;  // one object, wall_ms included
@@ -58,7 +63,9 @@ int runAutoplay(const AutoplayOptions& options);
 bool writeReport(const std::string& path, const std::vector<BattleReport>& reports);
 
 // The same battles, returned instead of printed (tests, benchmarks). `maxGameSeconds` bounds a
-// battle that never ends.
-std::vector<BattleReport> playBattles(const AutoplayOptions& options, double maxGameSeconds = 900);
+// battle that never ends. A data folder that is in use or unusable plays nothing and says why
+// in `failed`.
+std::vector<BattleReport> playBattles(const AutoplayOptions& options, double maxGameSeconds = 900,
+                                      std::string* failed = nullptr);
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "app/AutoplaySweep.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -76,7 +78,24 @@ int runSweep(const SweepOptions& options) {
   std::printf("| map | type | win rate | median battle s | squad life left | gold earned |\n");
   std::printf("|---|---|---|---|---|---|\n");
   int played = 0, expected = 0;
-  for (int mapId : sweepMaps()) {
+  const std::vector<int> maps = sweepMaps();
+  size_t mapsDone = 0;
+  const bool terminal = ::isatty(STDERR_FILENO) != 0;
+  // Progress on standard error (the table goes to standard output): one line rewritten in
+  // place on a terminal, a plain line per map otherwise.
+  auto progress = [&](int mapId) {
+    const double elapsed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double left = mapsDone > 0 ? elapsed / static_cast<double>(mapsDone) *
+                                           static_cast<double>(maps.size() - mapsDone)
+                                     : 0.0;
+    std::fprintf(stderr,
+                 "%smap %d done: %zu/%zu maps, %d battles, %.0f s elapsed, about %.0f s left%s",
+                 terminal ? "\r" : "", mapId, mapsDone, maps.size(), played, elapsed, left,
+                 terminal ? "   " : "\n");
+    std::fflush(stderr);
+  };
+  for (int mapId : maps) {
     std::vector<BattleReport> reports;
     for (int seed = 1; seed <= options.seeds; ++seed) {
       ++expected;
@@ -85,11 +104,14 @@ int runSweep(const SweepOptions& options) {
       play.seed = static_cast<uint64_t>(seed);
       play.beforeBattles = [&] { setSquadLevels(mapId, options.squadLevel, options.progression); };
       for (const BattleReport& r : playBattles(play)) {
+        if (!r.started) continue;  // logged; counts as a battle missing
         reports.push_back(r);
         all.push_back(r);
         ++played;
       }
     }
+    ++mapsDone;
+    progress(mapId);
     if (reports.empty()) {
       std::printf("| %d | - | no battle | - | - | - |\n", mapId);
       continue;
@@ -106,6 +128,7 @@ int runSweep(const SweepOptions& options) {
                 reports.size(), median(seconds), median(life), median(gold));
     std::fflush(stdout);
   }
+  if (terminal) std::fprintf(stderr, "\n");
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("\n%d battles in %.0f s wall (squad life left and gold earned are medians).\n",

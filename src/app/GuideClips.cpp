@@ -46,9 +46,20 @@ int makeGuideClips(const std::string& folderArg) {
     engine::Camera* cam = engine::Camera::main();
     const engine::Vector3 start = cam ? cam->transform()->position() : engine::Vector3(0.0f);
     const std::string file = folder + "/v" + std::to_string(task * 10 + 1) + ".mp4";
-    auto encoder = engine::video::FfmpegEncoder::create(file, kWidth, kHeight, kFps, &why);
+    // Deliberate: encoded beside the clip and renamed over it once whole; a failure leaves the
+    // old clip (or none), never a cut one.
+    const std::string part = file + ".part";
+    struct RemovePart {
+      const std::string& path;
+      bool keep = false;
+      ~RemovePart() {
+        if (!keep) std::filesystem::remove(path);
+      }
+    } removePart{part};
+    auto encoder = engine::video::FfmpegEncoder::create(part, kWidth, kHeight, kFps, &why);
     if (!encoder) {
-      std::fprintf(stderr, "kettlerun: %s: %s\n", file.c_str(), why.c_str());
+      std::fprintf(stderr, "kettlerun: the clip %s could not be written: %s\n", file.c_str(),
+                   why.c_str());
       return 1;
     }
     for (int f = 0; f < kFrames; ++f) {
@@ -58,14 +69,20 @@ int makeGuideClips(const std::string& folderArg) {
                                       engine::Vector3(0, -2.0f, 3.0f) * (f / float(kFrames)));
       world.runFrames(2, 1.0 / (2 * kFps));
       if (!encoder->addFrame(view->read().rgba)) {
-        std::fprintf(stderr, "kettlerun: %s: encoding failed\n", file.c_str());
+        std::fprintf(stderr, "kettlerun: the clip %s could not be written: encoding failed\n",
+                     file.c_str());
         return 1;
       }
     }
-    if (!encoder->finish()) {
-      std::fprintf(stderr, "kettlerun: %s: writing failed\n", file.c_str());
+    std::error_code renamed;
+    const bool finished = encoder->finish();
+    if (finished) std::filesystem::rename(part, file, renamed);
+    if (!finished || renamed) {
+      std::fprintf(stderr, "kettlerun: the clip %s could not be written: %s\n", file.c_str(),
+                   renamed ? renamed.message().c_str() : "writing failed (is the disk full?)");
       return 1;
     }
+    removePart.keep = true;
     std::printf("%s\n", file.c_str());
   }
   return 0;

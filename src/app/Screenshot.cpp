@@ -15,6 +15,7 @@
 #include "engine/backend/egl/OffscreenView.h"
 #include "engine/backend/video/FfmpegVideo.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -58,6 +59,11 @@ bool mapShown() {
 }  // namespace
 
 int runScreenshot(const ScreenshotOptions& options) {
+  // Deliberate: a file that cannot be written is said at once, before anything is rendered.
+  if (const std::string problem = engine::fileTargetProblem(options.file); !problem.empty()) {
+    std::fprintf(stderr, "kettlerun: --screenshot %s: %s\n", options.file.c_str(), problem.c_str());
+    return 1;
+  }
   registerGameComponents();
   if (!options.window.empty() && !WindowOpeners::has(options.window)) {
     std::string known;
@@ -110,7 +116,11 @@ int runScreenshot(const ScreenshotOptions& options) {
   }
   world.runFrames(options.frames < 1 ? 1 : options.frames);
   const auto image = view->read();
-  if (!image.writePng(options.file)) return 1;
+  if (std::string failed; !image.writePng(options.file, &failed)) {
+    std::fprintf(stderr, "kettlerun: the screenshot %s could not be written: %s\n",
+                 options.file.c_str(), failed.c_str());
+    return 1;
+  }
   const auto& stats = view->renderer().stats();
   std::printf(
       "kettlerun: %dx%d screenshot after %lld frames written to %s (%s, %d draw calls, "

@@ -135,7 +135,8 @@ bool placeShowcase(const std::string& name, int sceneNumber) {
     }
     return true;
   }
-  engine::Log::Error("no showcase named ", name);
+  std::fprintf(stderr, "kettlerun: --showcase %s: no such showcase (battle, heroes, props)\n",
+               name.c_str());
   return false;
 }
 

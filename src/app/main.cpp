@@ -1,11 +1,14 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "app/Autoplay.h"
 #include "app/AutoplaySweep.h"
 #include "app/ClockOffset.h"
+#include "app/CommandLineChecks.h"
 #include "app/DevCommands.h"
 #include "app/GameApp.h"
 #include "app/GuideClips.h"
@@ -28,13 +31,14 @@ int main(int argc, char** argv) {
   cli.add_option("--data-dir", options.dataDir,
                  "Folder of the stored preferences (default: the platform's, or "
                  "KETTLERUN_DATA_DIR)");
-  cli.add_option("--seed", options.seed, "Seed of the random generator");
+  std::string seedText;
+  cli.add_option("--seed", seedText, "Seed of the random generator (0 to 2^64 - 1)");
   bool autoplay = false;
   app::AutoplayOptions play;
   cli.add_flag("--autoplay", autoplay,
                "Headless: a bot plays battles through the joystick and reports each one");
   cli.add_option("--battles", play.battles, "Autoplay: number of battles")
-      ->check(CLI::PositiveNumber);
+      ->check(CLI::Range(1, app::cli::kMaxBattles));
   cli.add_option("--report", play.reportFile, "Autoplay: write the battles as a JSON array here");
   cli.add_flag("--revive", play.acceptRevival,
                "Autoplay: take the revival offers (the video is watched); without it the bot "
@@ -104,8 +108,33 @@ int main(int argc, char** argv) {
                "(0: no problems)");
   cli.add_option("--assets", assetsDir,
                  "Folder of the packaged resources for --check-data (default: the game's)");
-  CLI11_PARSE(cli, argc, argv);
+  // Deliberate: every refused command line is one line on standard error and exit code 2
+  // (help and --version excepted), whatever the log setting.
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return cli.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return cli.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::fprintf(stderr, "kettlerun: %s\n", e.what());
+    return 2;
+  }
+  if (!seedText.empty())
+    if (const std::string refused = app::cli::parseSeed(seedText, options.seed); !refused.empty()) {
+      std::fprintf(stderr, "kettlerun: %s\n", refused.c_str());
+      return 2;
+    }
 
+  // The settings file: settings.conf in the data folder (see the README for its keys).
+  auto loadSettings = [](const std::string& folder) {
+    if (!folder.empty())
+      engine::Settings::loadFile((std::filesystem::path(folder) / "settings.conf").string());
+  };
+  std::string settingsFolder = options.dataDir;
+  if (const char* env = std::getenv("KETTLERUN_DATA_DIR"); settingsFolder.empty() && env)
+    settingsFolder = env;
+  loadSettings(settingsFolder);
   if (cli.count("--clock-offset")) engine::Settings::set("clock.offset", clockOffset);
   if (std::string problem; !app::installClockOffset(&problem)) {
     std::fprintf(stderr, "kettlerun: %s\n", problem.c_str());
@@ -125,6 +154,16 @@ int main(int argc, char** argv) {
   }
   if (autoplay) {
     if (!options.headless) std::fprintf(stderr, "kettlerun: --autoplay runs headless\n");
+    if (cli.count("--map") && !allMaps)
+      if (const std::string refused = app::cli::checkMapRecord(options.mapId); !refused.empty()) {
+        std::fprintf(stderr, "kettlerun: %s\n", refused.c_str());
+        return 2;
+      }
+    // Deliberate: autoplay refuses a profile key that cannot encrypt, like every command.
+    if (const std::string problem = UserData::secretKeyProblem(); !problem.empty()) {
+      std::fprintf(stderr, "kettlerun: %s\n", problem.c_str());
+      return 2;
+    }
     play.seed = options.seed;
     play.mapId = cli.count("--map") ? options.mapId : 0;
     play.dataDir = options.dataDir;
@@ -136,13 +175,22 @@ int main(int argc, char** argv) {
   }
   if (!options.dataDir.empty())
     engine::DataFolder::set(options.dataDir);
-  else if (const std::string pref = engine::sdl::SdlWindow::prefPath(); !pref.empty())
+  else if (const std::string pref = engine::sdl::SdlWindow::prefPath(); !pref.empty()) {
     engine::DataFolder::setPlatformDefault(pref);
+    if (settingsFolder.empty()) loadSettings(pref);
+  }
   options.mapGiven = cli.count("--map") > 0;
+  if (options.mapGiven && shot.window.empty())
+    if (const std::string refused = app::cli::checkMapScene(options.mapId); !refused.empty()) {
+      std::fprintf(stderr, "kettlerun: %s\n", refused.c_str());
+      return 2;
+    }
   if (*guideClips) return app::makeGuideClips(clipFolder);
   if (!shot.file.empty()) {
     if (!shotSize.empty() && !app::parseSize(shotSize, shot.width, shot.height)) {
-      std::fprintf(stderr, "kettlerun: --size wants WxH, for example 720x1280\n");
+      std::fprintf(stderr,
+                   "kettlerun: --size %s: wants WxH, each from 1 to 8192, for example 720x1280\n",
+                   shotSize.c_str());
       return 2;
     }
     if (cli.count("--frames")) shot.frames = options.frames;

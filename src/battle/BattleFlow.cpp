@@ -57,7 +57,17 @@ void BattleFlow::changeMap(int mapId) {
   mapLoadStep(mapId);
 }
 
-void BattleFlow::startBattle() {
+bool BattleFlow::startBattle() {
+  // Deliberate: a battle with no squad could never be lost nor won (its enemies would pile up
+  // for good); it does not start, and nothing is paid or lost.
+  RoleManage* squad = RoleManage::Manage();
+  if (!squad || squad->getControlRoleNum() == 0) {
+    const MapManage* maps = MapManage::Manage();
+    const DMap* map = maps ? maps->curMapDat() : nullptr;
+    engine::Log::Error("the battle on map ", map ? map->id : 0,
+                       " does not start: no hero of its squad could be made");
+    return false;
+  }
   GameConfig::IsBattle(true);
   GameConfig::IsInHall(false);
   GameConfig::EachShutFuHuoTimes = 3;
@@ -70,6 +80,7 @@ void BattleFlow::startBattle() {
   // The battle HUD opens: the map's vehicle can be boarded from now on.
   if (RoleManage* roles = RoleManage::Manage()) roles->setCarrierType(CarrierType::carrierWait);
   JoyStick::isActive(true);
+  return true;
 }
 
 void BattleFlow::onGameOver(bool isSuccess) {

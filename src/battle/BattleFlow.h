@@ -17,7 +17,8 @@ class BattleFlow : public BaseManage<BattleFlow> {
   void Awake() override;
 
   void showHub();
-  void startBattle();
+  // False (logged) when the squad could not be built: the battle does not start, the hub stays.
+  bool startBattle();
   void resurrect();
   void declineResurrection();
 

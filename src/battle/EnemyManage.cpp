@@ -44,6 +44,7 @@ engine::Transform* EnemyManage::parentTransform() {
 
 void EnemyManage::init() {
   clear();
+  overtime_ = 0;
   warmPools();
   GameConfig::IsBattleBoss(false);
   if (BattleData* battle = BattleData::Manage()) battle->battleTime(0);
@@ -96,9 +97,25 @@ engine::Routine EnemyManage::clockRoutine() {
     BattleData* battle = BattleData::Manage();
     MapManage* maps = MapManage::Manage();
     if (battle && maps && battle->battleTime() < maps->limiTime) {
+      overtime_ = 0;
       battle->battleTime(battle->battleTime() + 1);
       const std::vector<TimeLineNode>* nodes = battle->tryGetEnemyTimeLine(battle->battleTime());
-      if (nodes && !nodes->empty()) StartCoroutine(spawnNodes(*nodes));
+      // Deliberate: with no squad behind the hub nothing fights the backdrop's enemies; they
+      // would pile up for as long as the hub is shown.
+      const RoleManage* squad = RoleManage::Manage();
+      const bool anyoneToFight =
+          GameConfig::IsBattle() || (squad && squad->getControlRoleNum() > 0);
+      if (nodes && !nodes->empty() && anyoneToFight) StartCoroutine(spawnNodes(*nodes));
+    } else if (battle && maps && GameConfig::IsBattle()) {
+      // Deliberate: the timeline is over and the goal still open: a battle that cannot end
+      // (the squad kiting for good, a goal nothing left on the map can meet) is lost once the
+      // overtime has run out, instead of running until the process is killed.
+      const DMap* map = maps->curMapDat();
+      if (map && map->type != MapType::Reward && ++overtime_ >= GameConfig::BattleOvertime) {
+        engine::Log::Info("map ", map->id, ": the goal is still open ", overtime_,
+                          " s after the last wave; the battle is lost");
+        GameEvents::OnGameOver.Invoke(false);
+      }
     }
     co_await engine::WaitForSeconds(1.0f);
   }
@@ -194,6 +211,12 @@ void EnemyManage::Update() {
   const std::vector<engine::Ref<Enemy>> walk = controlEnemys;
   for (const auto& e : walk)
     if (Enemy* enemy = e.get()) enemy->run();
+}
+
+// An enemy off its agent (petrified, pushed while the agent was off) stands on the mesh too.
+void EnemyManage::LateUpdate() {
+  for (auto& e : controlEnemys)
+    if (Enemy* enemy = e.get()) enemy->keepOnNavMesh();
 }
 
 void EnemyManage::onEnemyDie(Enemy* enemy) {

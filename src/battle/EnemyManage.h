@@ -19,6 +19,7 @@ class EnemyManage : public BaseManage<EnemyManage> {
   void Awake() override;
   void OnDestroy() override;
   void Update() override;
+  void LateUpdate() override;
 
   void init();
   void clear();
@@ -54,6 +55,7 @@ class EnemyManage : public BaseManage<EnemyManage> {
   engine::Subscription overSub_;
   engine::Subscription runSub_;
   engine::TimerHandle clearTimer_;
+  int overtime_ = 0;  // battle seconds the clock has stood at its limit
   // Bosses announced and not yet spawned.
   int pendingBossNum_ = 0;
 };

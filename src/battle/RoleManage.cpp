@@ -244,6 +244,18 @@ void RoleManage::Update() {
     createSurvivor();
 }
 
+// After every move of the frame (the stick, physics, a tween): the squad, the survivors and the
+// vehicle stand on the navigation mesh.
+void RoleManage::LateUpdate() {
+  if (carrierDriven())
+    curCarrier->keepOnNavMesh();
+  else
+    for (auto& r : controlRoles)
+      if (Role* role = r.get()) role->keepOnNavMesh();
+  for (auto& r : survivorRole)
+    if (Role* role = r.get()) role->keepOnNavMesh();
+}
+
 void RoleManage::createSurvivor() {
   BattleData* battle = BattleData::Manage();
   UserData* user = UserData::Manage();

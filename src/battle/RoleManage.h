@@ -22,6 +22,7 @@ class RoleManage : public BaseManage<RoleManage> {
   void Awake() override;
   void OnDestroy() override;
   void Update() override;
+  void LateUpdate() override;
 
   void init();
   void clear();

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/core/Time.h"
+#include "engine/platform/Settings.h"
 #include "frame/GameEvents.h"
 
 void GameConfig::IsBattle(bool value) {
@@ -30,10 +31,9 @@ void GameConfig::IsRunGame(bool value) {
 
 std::string GameConfig::CloudConfigFilPath() {
   std::string host = cloudConfigHost_;
-  if (host.empty()) {
-    const char* env = std::getenv(CloudConfigHostEnv);
-    host = (env && *env) ? env : DefaultCloudConfigHost;
-  }
+  // The setting "config.host": KETTLERUN_CONFIG_HOST, or the settings file.
+  if (host.empty()) host = engine::Settings::get("config.host", DefaultCloudConfigHost);
+  if (host.empty()) host = DefaultCloudConfigHost;
   if (host.back() != '/') host += '/';
   return host + CloudConfigPath;
 }

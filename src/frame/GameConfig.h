@@ -39,6 +39,9 @@ class GameConfig {
   static inline int SkillConsume = 5;
   static inline bool isHaveTryRole = false;
   static inline bool isCanCameraFollow = true;
+  // Seconds of battle after the last second of the timeline before an unfinished battle ends
+  // lost (kiting forever, or a goal that nothing left can meet).
+  static inline int BattleOvertime = 180;
 
   // --- constants ---------------------------------------------------------------------------
   static constexpr char RoleTag[] = "Role";

@@ -22,6 +22,15 @@ std::unique_ptr<UserData>& instance() {
   return data;
 }
 bool g_savingStopped = false;
+
+// The order in which a backup was kept lives under "UserData.keptOrder.<backup key>".
+const char kOrderPrefix[] = "UserData.keptOrder.";
+std::string orderKey(const std::string& backupKey) {
+  return kOrderPrefix + backupKey;
+}
+bool isBackupOrder(const std::string& key) {
+  return key.rfind(kOrderPrefix, 0) == 0;
+}
 }  // namespace
 
 std::string UserData::SecretKey() {
@@ -109,7 +118,7 @@ void UserData::init() {
       break;
     case Status::Unreadable:
       engine::Log::Error("stored profile could not be read (", stored.error, ")");
-      createNewProfile();
+      if (!restoreNewestBackup()) createNewProfile();
       keepBackup(stored.stored);
       break;
     case Status::Loaded:
@@ -140,9 +149,44 @@ void UserData::keepBackup(const std::string& storedText) {
        ++n)
     backupKey = base + "-" + std::to_string(n);
   engine::PlayerPrefs::SetString(backupKey, storedText);
+  // The order it was kept in: the newest readable backup is the one a later start restores.
+  int newest = 0;
+  for (const std::string& key : engine::PlayerPrefs::store().keys())
+    if (isBackupOrder(key)) newest = std::max(newest, engine::PlayerPrefs::GetInt(key, 0));
+  engine::PlayerPrefs::SetInt(orderKey(backupKey), newest + 1);
   engine::Log::Error("the stored profile is kept as ", backupKey);
   if (!DataStorageHelper::saveData(StorageKey, SecretKey(), _udData))
     engine::Log::Error("the repaired profile could not be saved; the backup waits for a save");
+}
+
+// Deliberate: a stored profile that does not read (saved under another key, say) is not the end
+// of the player's progress: the newest backup that reads with this key comes back, so a start
+// with a wrong key followed by one with the right key loses nothing.
+bool UserData::restoreNewestBackup() {
+  const std::string prefix = std::string(StorageKey) + ".unreadable.";
+  std::string best;
+  int bestOrder = -1;
+  UDData restored;
+  std::vector<std::string> repairs;
+  for (const std::string& key : engine::PlayerPrefs::store().keys()) {
+    if (key.rfind(prefix, 0) != 0) continue;
+    const int order = engine::PlayerPrefs::GetInt(orderKey(key), 0);
+    if (order <= bestOrder) continue;
+    auto loaded = DataStorageHelper::loadData<UDData>(key, SecretKey(),
+                                                      ProfileRepair::newProfileFields(), true);
+    if (loaded.status != DataStorageHelper::LoadStatus::Loaded) continue;
+    best = key;
+    bestOrder = order;
+    restored = std::move(*loaded.value);
+    repairs = std::move(loaded.problems);
+  }
+  if (best.empty()) return false;
+  ProfileRepair::clampFields(restored, repairs);
+  _udData = std::move(restored);
+  if (getRoleIdByType(1001) <= 0) unlockRoleByType(1001, 1001);
+  for (const std::string& line : repairs) engine::Log::Warning("restored profile: ", line);
+  engine::Log::Error("the profile is restored from the backup ", best);
+  return true;
 }
 
 void UserData::createNewProfile() {

@@ -160,6 +160,7 @@ class UserData {
  private:
   void createNewProfile();
   void keepBackup(const std::string& storedText);
+  bool restoreNewestBackup();
   void buildIndex();
   UDKeyValue* find(const std::string& key);
   int levelRequirement(bool& found);

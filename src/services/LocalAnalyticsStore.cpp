@@ -1,5 +1,9 @@
 #include "services/LocalAnalyticsStore.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "engine/core/Log.h"
@@ -102,8 +106,22 @@ void LocalAnalyticsStore::append(const Line& l) {
   for (const auto& [k, v] : l.values) j["values"][k] = v;
   // One whole line per event, flushed, so a killed process leaves every earlier event whole.
   const std::string text = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-  std::fwrite(text.data(), 1, text.size(), file_);
-  std::fflush(file_);
+  // Deliberate: a write that fails (a full disk) is said once and the store closes; the part
+  // of the line that reached the file is cut off again, so no broken line is left behind.
+  const long before = std::ftell(file_);
+  const bool written =
+      std::fwrite(text.data(), 1, text.size(), file_) == text.size() && std::fflush(file_) == 0;
+  if (written) return;
+  const int error = errno;
+  std::clearerr(file_);
+  if (before >= 0 && ::ftruncate(::fileno(file_), before) != 0) {
+    // Nothing more can be done; the reader skips a broken last line.
+  }
+  std::fclose(file_);
+  file_ = nullptr;
+  std::fprintf(stderr,
+               "kettlerun: the analytics store %s could not be written: %s; events are dropped\n",
+               path_.c_str(), std::strerror(error));
 }
 
 std::vector<LocalAnalyticsStore::Line> LocalAnalyticsStore::readAll(const std::string& path) {

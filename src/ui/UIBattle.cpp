@@ -171,7 +171,11 @@ void UIBattle::init() {
 void UIBattle::show() {
   UIWindow::show();
   // Flags, three revivals, clean statistics, hostages, the vehicle boardable, the stick on.
-  if (BattleFlow* flow = BattleFlow::Manage()) flow->startBattle();
+  // A battle whose squad could not be made does not start: back to the hub at once.
+  if (BattleFlow* flow = BattleFlow::Manage(); flow && !flow->startBattle()) {
+    close();
+    return;
+  }
   doneTime = 0;
   outcomePending_ = false;
   outcomeTimer_.Cancel();

@@ -139,7 +139,7 @@ void UINewbieGuide::Update() {
   videoImage->setSprite(std::make_shared<engine::Sprite>(
       texture, engine::Rect{0.0f, 0.0f, static_cast<float>(texture->width()),
                             static_cast<float>(texture->height())}));
-  videoImage->setColor(engine::Color(1.0f, 1.0f, 1.0f, 1.0f));
+  videoImage->setColor(engine::Color{1.0f, 1.0f, 1.0f, 1.0f});
 }
 
 void UINewbieGuide::btn_Yes_Task() {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UITexture.h"
 
@@ -56,6 +58,28 @@ TEST(ScreenshotCommand, RefusesBadSizesAndUnknownMaps) {
   EXPECT_NE(run("--screenshot " + file.string() + " --size 90x160 --map 987654"), 0);
   EXPECT_NE(run("--screenshot " + file.string() + " --size 90x160 --window UINoSuchWindow"), 0);
   EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// A disk that takes no more bytes (a file size limit stands in for a full disk): exit 1 with
+// the reason on standard error, and no PNG nor temporary file left.
+TEST(ScreenshotCommand, APictureThatCannotBeWrittenIsAnErrorAndLeavesNoFile) {
+  const auto dir = std::filesystem::temp_directory_path() / "kr_screenshot_full";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / "shot.png").string();
+  const std::string cmd = "bash -c \"ulimit -f 0; trap '' XFSZ; '" + std::string(KR_KETTLERUN_EXE) +
+                          "' --screenshot '" + file +
+                          "' --size 90x160 --frames 2 --map 2\" 2>&1 >/dev/null";
+  std::string err;
+  if (FILE* pipe = popen(cmd.c_str(), "r")) {
+    std::array<char, 512> buf{};
+    while (fgets(buf.data(), buf.size(), pipe)) err += buf.data();
+    const int status = pclose(pipe);
+    EXPECT_EQ(WEXITSTATUS(status), 1) << err;
+  }
+  EXPECT_NE(err.find("could not be written: File too large"), std::string::npos) << err;
+  EXPECT_TRUE(std::filesystem::is_empty(dir));
+  std::filesystem::remove_all(dir);
 }
 
 // The mean brightness (0..255) of the top tenth of a PNG.

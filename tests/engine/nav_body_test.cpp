@@ -142,3 +142,48 @@ TEST_F(NavBodyTest, AgentOffDutyLeavesTheBodyToPhysics) {
     EXPECT_FALSE(body_->isKnockedBack());
   }
 }
+
+// Wherever a blow sends it, a unit ends up back on the mesh: landed beyond the mesh's edge on
+// floor the mesh does not cover, or thrown off the floor altogether and falling.
+TEST_F(NavBodyTest, KnockedOffTheMeshOrOutOfTheWorldTheUnitComesBackToTheMesh) {
+  // The mesh covers only the middle of the floor: x and z within 8.
+  NavMeshBuildInput in;
+  NavBox box;
+  box.center = {0, -0.25f, 0};
+  box.halfExtents = {8, 0.25f, 8};
+  in.floorBoxes.push_back(box);
+  ASSERT_TRUE(engine.system<NavSystem>().Build(in));
+
+  struct Case {
+    const char* what;
+    Vector3 blow;  // velocity change
+    float beyond;  // x the unit must pass in flight
+  } cases[] = {
+      {"onto the floor past the mesh", {9, 3, 0}, 11.0f},
+      {"off the floor, falling", {40, 6, 0}, 20.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NavMeshAgent* agent = unit({6, 0, 0});
+    ASSERT_TRUE(agent->isOnNavMesh());
+    engine.runFrames(5, kFrame);  // the agent steers its body
+    body_->AddForce(c.blow, ForceMode::VelocityChange);
+    float farthest = 0.0f;
+    const bool back = engine.runUntil(
+        40 * 20,
+        [&] {
+          farthest = std::max(farthest, agent->transform()->position().x);
+          return !body_->isKnockedBack() && agent->isOnNavMesh();
+        },
+        kFrame);
+    EXPECT_GT(farthest, c.beyond) << "the blow did not carry it off";
+    ASSERT_TRUE(back) << "left at " << agent->transform()->position().x << ", "
+                      << agent->transform()->position().y;
+    engine.runFrames(2, kFrame);
+    const Vector3 p = agent->transform()->position();
+    EXPECT_LE(p.x, 8.01f);
+    EXPECT_NEAR(p.y, 0.0f, 0.3f);
+    GameObject::Destroy(agent->gameObject());
+    engine.runFrames(1, kFrame);
+  }
+}

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <sys/wait.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -130,7 +131,8 @@ TEST_F(DevCommands, HeldDataFolderIsRefusedAfterTheWait) {
   const std::string lock = (dir / "kettlerun.lock").string();
   std::thread holder([&] { runCommand("flock '" + lock + "' sleep 2"); });
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  for (const char* args : {"dev add-gold 1", "--headless --frames 1"}) {
+  for (const char* args :
+       {"dev add-gold 1", "--headless --frames 1", "--headless --autoplay --map 4001"}) {
     CommandResult r = kettlerunAll("KETTLERUN_DATA_LOCK_WAIT=0.2", dir.string(), args);
     EXPECT_NE(exitCode(r), 0) << args;
     EXPECT_NE(r.out.find("in use by another kettlerun"), std::string::npos) << r.out;
@@ -142,7 +144,8 @@ TEST_F(DevCommands, HeldDataFolderIsRefusedAfterTheWait) {
 
 TEST_F(DevCommands, KeySettingOfTheWrongLengthIsRefusedAtStart) {
   ASSERT_EQ(kettlerun(dir.string(), "dev add-gold 9").status, 0);
-  for (const char* args : {"dev add-gold 1", "dev profile-dump", "--headless --frames 1"}) {
+  for (const char* args : {"dev add-gold 1", "dev profile-dump", "--headless --frames 1",
+                           "--headless --autoplay --map 4001"}) {
     CommandResult r = kettlerunAll("KETTLERUN_PROFILE_KEY=0123456789", dir.string(), args);
     EXPECT_EQ(exitCode(r), 2) << args;
     EXPECT_NE(r.out.find("profile.key"), std::string::npos) << r.out;
@@ -160,6 +163,41 @@ TEST_F(DevCommands, ProfileDumpOfAnUnreadableProfileIsAnErrorAndChangesNothing) 
   EXPECT_NE(r.out.find("cannot be read"), std::string::npos) << r.out;
   auto j = nlohmann::json::parse(kettlerun(dir.string(), "dev profile-dump").out);
   EXPECT_EQ(j["gold"], 5);
+}
+
+}  // namespace
+
+namespace {
+
+// Refused before anything runs: one line on standard error that names the value and what is
+// allowed, whatever the log setting, and a non-zero exit (2 for a value out of its range).
+TEST(CommandLine, RefusedValuesSayWhatAndWhy) {
+  const auto tmp = std::filesystem::temp_directory_path();
+  const std::string missing = (tmp / "kr_no_such_folder" / "shot.png").string();
+  struct Case {
+    std::string args;
+    int exit;
+    const char* says;
+  } cases[] = {
+      {"--headless --autoplay --seed -5", 2, "--seed -5: wants a whole number from 0 to"},
+      {"--headless --autoplay --seed 18446744073709551616", 2, "from 0 to 18446744073709551615"},
+      {"--headless --autoplay --battles 0", 2, "not in range 1 to"},
+      {"--headless --autoplay --map 12", 2, "--map 12: not a map (maps: 4001-"},
+      {"--screenshot x.png --size 9000x100", 2, "each from 1 to 8192"},
+      {"--screenshot x.png --size 90x160 --map 77", 2, "--map 77: no such map scene (scenes: 1-"},
+      {"--no-such-option", 2, "--no-such-option"},
+      {"--screenshot " + tmp.string() + " --size 90x160", 1, "it is a folder"},
+      {"--screenshot " + missing + " --size 90x160", 1, "does not exist"},
+  };
+  for (const Case& c : cases) {
+    // The log setting off, as a release build has it.
+    CommandResult r = runCommand("KETTLERUN_LOG=off " + std::string(KR_KETTLERUN_EXE) + " " +
+                                 c.args + " 2>&1 >/dev/null");
+    EXPECT_EQ(exitCode(r), c.exit) << c.args;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << ": " << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.args << ": " << r.out;
+  }
+  EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
 }  // namespace

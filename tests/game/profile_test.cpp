@@ -339,6 +339,42 @@ TEST_F(ProfileTest, KeySettingOfTheWrongLengthLeavesTheStoredProfileAlone) {
   EXPECT_EQ(UserData::Manage()->gold(), 321) << "the right key reads it again";
 }
 
+// Started with a wrong key of the right length, then with the right one: the progress comes
+// back from the newest backup that reads, and what did not read is still kept.
+TEST_F(ProfileTest, AStartWithAWrongKeyDoesNotStrandTheProfile) {
+  const char* wrongKey = "00000000000000000000000000000000";
+  auto startWith = [](const char* key) {
+    if (key)
+      engine::Settings::set("profile.key", key);
+    else
+      engine::Settings::reset();
+    UserData::resetForTests();
+    return UserData::Manage();
+  };
+  UserData* ud = startWith(nullptr);
+  ud->gold(100);
+  ASSERT_TRUE(ud->save());
+
+  for (int gold : {100, 250}) {
+    EXPECT_EQ(startWith(wrongKey)->gold(), 0) << "a new profile under the wrong key";
+    const std::string underWrongKey = engine::PlayerPrefs::GetString("UserData");
+    engine::Log::Capture cap;
+    ud = startWith(nullptr);
+    EXPECT_EQ(ud->gold(), gold) << "the newest readable backup";
+    EXPECT_TRUE(cap.contains("restored from the backup UserData.unreadable."));
+    bool kept = false;
+    for (const std::string& key : backupKeys())
+      kept |= engine::PlayerPrefs::GetString(key) == underWrongKey;
+    EXPECT_TRUE(kept) << "the value that did not read is kept";
+    ud->gold(250);
+    ASSERT_TRUE(ud->save());
+  }
+  // Restored once, the profile reads as it is at the next start.
+  engine::Log::Capture again;
+  EXPECT_EQ(startWith(nullptr)->gold(), 250);
+  EXPECT_FALSE(again.contains("restored"));
+}
+
 TEST_F(ProfileTest, EraseStopsSavingForTheRun) {
   UserData* ud = UserData::Manage();
   ud->gold(10);

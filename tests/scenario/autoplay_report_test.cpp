@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "game/run_command.h"
@@ -73,3 +75,31 @@ TEST(Autoplay, TheRevivalOfferIsRefusedOrTakenThroughItsButton) {
 }
 
 }  // namespace
+
+// A disk that takes no more bytes (a file size limit stands in for a full disk): the game plays
+// on, but the report is an error with its reason, exit 1, and neither the report nor a
+// temporary file is left; an older report at that path stays whole.
+TEST(Autoplay, AReportThatCannotBeWrittenIsAnErrorAndLeavesNoFile) {
+  const fs::path dir = fs::temp_directory_path() / ("kr-full-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path report = dir / "report.json";
+  for (const bool older : {false, true}) {
+    if (older) std::ofstream(report) << "[]\n";
+    const CommandResult run = runCommand(
+        "bash -c \"ulimit -f 0; trap '' XFSZ; '" + std::string(KR_KETTLERUN_EXE) +
+        "' --headless --autoplay --map 4001 --report '" + report.string() + "'\" 2>&1 >/dev/null");
+    EXPECT_EQ(WEXITSTATUS(run.status), 1) << run.out;
+    EXPECT_NE(run.out.find("the report " + report.string() + " could not be written: File too"),
+              std::string::npos)
+        << run.out;
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) files += entry.is_regular_file();
+    EXPECT_EQ(files, older ? 1u : 0u);
+    if (older) {
+      std::ifstream in(report);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "[]\n");
+    }
+  }
+  fs::remove_all(dir);
+}

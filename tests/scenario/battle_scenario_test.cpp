@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -25,9 +26,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavSystem.h"
 #include "engine/prefs/DataFolder.h"
 #include "frame/GameConfig.h"
 #include "frame/GameEvents.h"
+#include "profile/UserData.h"
 
 namespace {
 
@@ -147,6 +152,15 @@ const Case kCases[] = {
      }},
     {"map_without_birth_or_refresh_points_still_plays", 9107, true,
      [](const Journal& j) { EXPECT_EQ(j.battleTimeAtEnd, 9); }},
+    // The goal names an enemy the timeline never brings: once the overtime after the last wave
+    // has run out, the battle ends lost instead of running on.
+    {"goal_that_nothing_left_can_meet_is_lost_after_the_overtime", 9108, false,
+     [](const Journal& j) {
+       EXPECT_EQ(j.battleTimeAtEnd, 10) << "the clock stands at the last wave";
+       EXPECT_GT(j.squadAtEnd, 0) << "lost on time, not by the squad";
+       EXPECT_EQ(j.gameOvers.size(), 1u);
+       EXPECT_GE(engine::Time::time(), static_cast<float>(GameConfig::BattleOvertime));
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Maps, BattleScenario, ::testing::ValuesIn(kCases),
@@ -166,6 +180,56 @@ TEST_P(BadSpawnRows, AreLoggedAndSkipped) {
   EXPECT_TRUE(log.contains("DEmeny 9006 model 3999: no enemy template")) << "missing template";
   // The good row spawned and was fought.
   EXPECT_EQ(std::count(j.deaths.begin(), j.deaths.end(), 9003), 1);
+}
+
+// The map's squad lists a hero family the profile does not own: no squad can be made, so the
+// battle does not start; the hub stays, nothing spawns behind it and nothing is paid.
+TEST(BattleWithoutASquad, DoesNotStartAndTheHubStaysEmpty) {
+  ScenarioWorld scenario;
+  scenario.open("battle_without_a_squad");
+  engine::Engine& world = scenario.engine();
+  ASSERT_TRUE(BattleWorld::startGame(world, 9109, 720, 1280));
+  BattleFlow* flow = BattleFlow::Manage();
+  flow->showHub();
+  world.runFrames(40);
+  ASSERT_EQ(RoleManage::Manage()->getControlRoleNum(), 0);
+  const int goldBefore = UserData::Manage()->gold();
+  engine::Log::Capture log;
+  EXPECT_FALSE(flow->startBattle());
+  EXPECT_TRUE(log.contains("does not start"));
+  EXPECT_FALSE(GameConfig::IsBattle());
+  EXPECT_TRUE(GameConfig::IsInHall());
+  world.runFrames(40 * 30);
+  EXPECT_FALSE(flow->gameOver());
+  EXPECT_TRUE(EnemyManage::Manage()->enemies().empty()) << "no enemies pile up behind the hub";
+  EXPECT_EQ(UserData::Manage()->gold(), goldBefore);
+  scenario.close();
+}
+
+// Heroes walk by the stick with their agents off, and physics pushes them: wherever they are
+// put or pushed, they stand on the navigation mesh again by the end of the frame.
+TEST(UnitsOffTheMesh, ComeBackToTheNearestPointOfTheMesh) {
+  ScenarioWorld scenario;
+  scenario.open("units_off_the_mesh");
+  engine::Engine& world = scenario.engine();
+  ASSERT_TRUE(BattleWorld::startGame(world, 9101, 720, 1280));
+  BattleFlow::Manage()->showHub();
+  world.runFrames(40);
+  const auto& nav = world.system<engine::NavSystem>();
+  ASSERT_TRUE(nav.hasNavMesh());
+  Role* hero = RoleManage::Manage()->roles().at(0).get();
+  ASSERT_NE(hero, nullptr);
+  auto offMesh = [&](const engine::Vector3& p) {
+    const auto near = nav.nearestOnMesh(p);
+    return !near || std::hypot(near->x - p.x, near->z - p.z) > 0.06f;
+  };
+  for (const engine::Vector3 at : {engine::Vector3(300, 0, 0), engine::Vector3(-40, 0, 45)}) {
+    hero->transform()->setPosition(at);
+    ASSERT_TRUE(offMesh(at));
+    world.runFrames(1);
+    const engine::Vector3 p = hero->transform()->position();
+    EXPECT_FALSE(offMesh(p)) << p.x << ", " << p.z;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, BadSpawnRows,

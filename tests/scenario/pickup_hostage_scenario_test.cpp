@@ -2,6 +2,7 @@
 // stick's event toward what it should touch.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "ScenarioWorld.h"
@@ -15,6 +16,7 @@
 #include "battle/PickUpObj.h"
 #include "battle/RoleManage.h"
 #include "engine/core/Log.h"
+#include "engine/nav/NavSystem.h"
 #include "frame/GameEvents.h"
 
 namespace {
@@ -26,9 +28,21 @@ class PickUpHostageScenario : public ::testing::Test {
   }
   void TearDown() override { scenario_.close(); }
 
-  // The stick pushed from the squad's centre toward `to`.
+  // The stick pushed from the squad's centre toward `to`, along the mesh's path (heroes keep
+  // to the mesh, so a straight line would stop at the first wall between).
   static void steerTo(const engine::Vector3& to) {
-    const engine::Vector3 d = to - RoleManage::Manage()->getRoleCenterPoint();
+    const engine::Vector3 from = RoleManage::Manage()->getRoleCenterPoint();
+    engine::Vector3 next = to;
+    const auto& nav = engine::Engine::current().system<engine::NavSystem>();
+    if (nav.hasNavMesh()) {
+      const engine::NavMeshPath path = nav.navMesh().CalculatePath(from, to);
+      for (const engine::Vector3& corner : path.corners)
+        if (std::hypot(corner.x - from.x, corner.z - from.z) > 0.3f) {
+          next = corner;
+          break;
+        }
+    }
+    const engine::Vector3 d = next - from;
     const float len = std::sqrt(d.x * d.x + d.z * d.z);
     if (len > 0.3f) JoyStick::OnMove.Invoke(engine::Vector3(d.x / len, d.z / len, 0.0f));
   }

@@ -7,7 +7,12 @@ namespace engine {
 namespace {
 std::mutex g_logMutex;
 bool g_enabled = true;
+// Release builds never print debug lines, even with the log switched on.
+#ifdef NDEBUG
+LogLevel g_minLevel = LogLevel::Info;
+#else
 LogLevel g_minLevel = LogLevel::Debug;
+#endif
 Log::Capture* g_capture = nullptr;
 }  // namespace
 

@@ -27,8 +27,15 @@ constexpr float kStuckSeconds = 0.5f;
 constexpr int kStuckTriesBeforeHolding = 6;
 constexpr float kPi = 3.14159265358979f;
 
+// A knocked-back body this far below the mesh has fallen out of the world.
+constexpr float kFallenBelow = 10.0f;
+
 float horizontalDistance(const Vector3& a, const Vector3& b) {
   return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+bool finitePoint(const Vector3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 }  // namespace
@@ -99,6 +106,35 @@ bool NavSystem::BuildFromScene(const Scene& scene, const NavAgentSettings& agent
 
 void NavSystem::onSceneUnloading(Scene* scene) {
   if (scene && scene == builtFrom_) Clear();
+}
+
+std::optional<Vector3> NavSystem::nearestOnMesh(const Vector3& p) const {
+  if (!mesh_->isValid() || !finitePoint(p)) return std::nullopt;
+  if (auto near = mesh_->FindNearestPoint(p, kPlaceExtents)) return near;
+  // Farther off: search boxes that grow round the point, over the mesh's whole height, until
+  // one reaches the mesh; then once more with a box as wide as that distance, so a nearer
+  // polygon just outside the first box's corner is not missed.
+  const Vector3 lo = mesh_->boundsMin(), hi = mesh_->boundsMax();
+  const Vector3 centre{p.x, (lo.y + hi.y) * 0.5f, p.z};
+  const float halfHeight = (hi.y - lo.y) * 0.5f + kPlaceExtents.y;
+  const float toBounds = std::hypot(std::max({lo.x - p.x, p.x - hi.x, 0.0f}),
+                                    std::max({lo.z - p.z, p.z - hi.z, 0.0f}));
+  const float farthest = toBounds + std::hypot(hi.x - lo.x, hi.z - lo.z) + 1.0f;
+  for (float r = std::max(kPlaceExtents.x * 2.0f, toBounds + 0.5f);; r *= 2.0f) {
+    const float box = std::min(r, farthest);
+    if (auto near = mesh_->FindNearestPoint(centre, {box, halfHeight, box})) {
+      const float d = horizontalDistance(*near, p) + 0.01f;
+      if (d >= box) return near;
+      return mesh_->FindNearestPoint(centre, {d, halfHeight, d}).value_or(*near);
+    }
+    if (box >= farthest) return std::nullopt;
+  }
+}
+
+Vector3 NavSystem::keepOnMesh(const Vector3& p, float tolerance) const {
+  const auto near = nearestOnMesh(p);
+  if (!near || horizontalDistance(*near, p) <= tolerance) return p;
+  return {near->x, p.y, near->z};
 }
 
 void NavSystem::Clear() {
@@ -211,8 +247,17 @@ void NavSystem::releaseBodies() {
 // The body has landed: the agent takes over from there and walks on to its goal.
 void NavSystem::resumeAfterKnockBack(NavMeshAgent* agent) {
   agent->knockedBack_ = false;
-  const Vector3 landed = agent->transform()->position() - Vector3{0, agent->baseOffset_, 0};
+  Vector3 landed = agent->transform()->position() - Vector3{0, agent->baseOffset_, 0};
   removeFromCrowd(agent);
+  // Landed off the mesh (thrown over an edge, pushed into a corner the mesh keeps clear of):
+  // it comes back to the nearest point of the mesh, or it would stand where nothing reaches.
+  if (!mesh_->FindNearestPoint(landed, kPlaceExtents))
+    if (const auto back = nearestOnMesh(landed)) {
+      Log::Info("NavMeshAgent on '", agent->name(), "' landed off the navigation mesh at (",
+                landed.x, ", ", landed.y, ", ", landed.z, "); back to (", back->x, ", ", back->y,
+                ", ", back->z, ")");
+      landed = *back;
+    }
   if (!addToCrowd(agent, landed)) return;  // logged; off the mesh it stays physics'
   agent->arrived_ = false;
   agent->stuckTime_ = 0.0f;
@@ -545,6 +590,12 @@ void NavSystem::update(float scaledDelta, float /*unscaledDelta*/) {
       if (!a->knockedBack_) {
         a->knockedBack_ = true;
         holdStill(a);
+      }
+      // Fallen through the floor: it would fall for good and never land.
+      if (a->transform()->position().y < mesh_->boundsMin().y - kFallenBelow) {
+        rb->setVelocity(Vector3(0.0f));
+        rb->setSteered(true);  // ends the knock-back
+        resumeAfterKnockBack(a);
       }
       continue;
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -42,6 +43,13 @@ class NavSystem : public EngineSystem {
 
   const NavMesh& navMesh() const { return *mesh_; }
   bool hasNavMesh() const { return mesh_->isValid(); }
+
+  // The point of the mesh nearest `p` (horizontally first), however far off `p` is: where a
+  // unit pushed off the mesh or thrown out of the world comes back to. Nothing without a mesh.
+  std::optional<Vector3> nearestOnMesh(const Vector3& p) const;
+  // `p` if it stands on the mesh (within `tolerance` horizontally), else the nearest mesh point
+  // at `p`'s height; `p` itself without a mesh.
+  Vector3 keepOnMesh(const Vector3& p, float tolerance = 0.05f) const;
 
   int maxPathRequestsPerFrame() const { return maxRequestsPerFrame_; }
   void setMaxPathRequestsPerFrame(int n);

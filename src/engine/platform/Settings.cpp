@@ -6,8 +6,6 @@
 #include <fstream>
 #include <map>
 #include <mutex>
-#include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Log.h"
 
@@ -43,24 +41,31 @@ void Settings::set(const std::string& key, const std::string& value) {
 bool Settings::loadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return true;
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json j = parseJsonDocument(text.str());
-  if (!j.is_object()) {
-    Log::Error("settings file ", path, " is not a JSON object; its values are ignored");
-    return false;
-  }
+  // One "key = value" a line; blank lines and lines starting with '#' say nothing.
+  auto trim = [](std::string text) {
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+  };
   std::map<std::string, std::string> values;
-  for (auto& [k, v] : j.items()) {
-    if (!v.is_string()) {
-      Log::Error("settings file ", path, ": \"", k, "\" is not a string; ignored");
+  bool clean = true;
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    line = trim(line);
+    if (line.empty() || line[0] == '#') continue;
+    const auto equals = line.find('=');
+    const std::string key =
+        equals == std::string::npos ? std::string() : trim(line.substr(0, equals));
+    if (key.empty()) {
+      Log::Warning("settings file ", path, " line ", number, ": not \"key = value\"; skipped");
+      clean = false;
       continue;
     }
-    values[k] = v.get<std::string>();
+    values[key] = trim(line.substr(equals + 1));
   }
   std::lock_guard lock(g_mutex);
   g_file = std::move(values);
-  return true;
+  return clean;
 }
 
 std::optional<std::string> Settings::explicitValue(const std::string& key) {

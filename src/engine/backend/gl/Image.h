@@ -15,7 +15,8 @@ struct Image {
 
   // Colour at (x, y) from the top-left; black outside.
   Color at(int x, int y) const;
-  bool writePng(const std::string& path) const;  // false (logged) on failure
+  // The whole PNG or no file (see engine::writeWholeFile); false with the reason in `why`.
+  bool writePng(const std::string& path, std::string* why = nullptr) const;
 };
 
 }  // namespace engine::gl

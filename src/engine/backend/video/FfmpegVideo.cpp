@@ -240,7 +240,9 @@ bool FfmpegEncoder::finish() {
   if (!s_->headerWritten) return false;
   send(true);
   if (av_write_trailer(s_->format) < 0) s_->ok = false;
-  avio_closep(&s_->format->pb);
+  // The last bytes reach the file on close: a full disk shows here.
+  if (s_->format->pb && s_->format->pb->error < 0) s_->ok = false;
+  if (avio_closep(&s_->format->pb) < 0) s_->ok = false;
   s_->headerWritten = false;
   return s_->ok;
 }

@@ -1,0 +1,78 @@
+#include "app/CommandLineChecks.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "engine/assets/Resources.h"
+#include "engine/assets/SceneAsset.h"
+
+namespace app::cli {
+namespace {
+
+// "4001-4030, 4501-4505": runs of consecutive ids.
+std::string ranges(std::vector<int> ids) {
+  std::sort(ids.begin(), ids.end());
+  std::string out;
+  for (size_t i = 0; i < ids.size();) {
+    size_t j = i;
+    while (j + 1 < ids.size() && ids[j + 1] == ids[j] + 1) ++j;
+    if (!out.empty()) out += ", ";
+    out += std::to_string(ids[i]);
+    if (j > i) out += "-" + std::to_string(ids[j]);
+    i = j + 1;
+  }
+  return out;
+}
+
+std::vector<int> mapRecordIds() {
+  std::vector<int> ids;
+  std::string text;
+  if (!engine::Resources::ReadFile(engine::Resources::root() + "/Data/map_level.json", text))
+    return ids;
+  const auto table = nlohmann::json::parse(text, nullptr, false);
+  if (table.is_discarded() || !table.contains("dataArray") || !table["dataArray"].is_array())
+    return ids;
+  for (const auto& row : table["dataArray"])
+    if (row.is_object() && row.contains("id") && row["id"].is_number_integer())
+      ids.push_back(row["id"].get<int>());
+  return ids;
+}
+
+}  // namespace
+
+std::string parseSeed(const std::string& text, uint64_t& seed) {
+  const std::string refused =
+      "--seed " + text + ": wants a whole number from 0 to 18446744073709551615";
+  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c));
+      }))
+    return refused;
+  errno = 0;
+  const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+  if (errno == ERANGE) return refused;
+  seed = value;
+  return {};
+}
+
+std::string checkMapRecord(int mapId) {
+  const std::vector<int> ids = mapRecordIds();
+  if (std::find(ids.begin(), ids.end(), mapId) != ids.end()) return {};
+  return "--map " + std::to_string(mapId) + ": not a map (maps: " + ranges(ids) + ")";
+}
+
+std::string checkMapScene(int sceneNumber) {
+  std::vector<int> scenes;
+  for (int n = 1; n <= 99; ++n)
+    if (engine::Resources::Exists<engine::SceneAsset>(
+            engine::SceneAsset::resourcePath("map_" + std::to_string(n))))
+      scenes.push_back(n);
+  if (std::find(scenes.begin(), scenes.end(), sceneNumber) != scenes.end()) return {};
+  return "--map " + std::to_string(sceneNumber) + ": no such map scene (scenes: " + ranges(scenes) +
+         ")";
+}
+
+}  // namespace app::cli

@@ -17,6 +17,7 @@ test: bootstrap
 	@cmake --build --preset ci -j $(JOBS)
 	@ctest --preset ci -j $(JOBS)
 	@bash scripts/check-content build/ci/kettlerun
+	@python3 scripts/window-test build/ci/kettlerun
 	@bash scripts/fuzz-smoke $(JOBS)
 	@JOBS=$(JOBS) bash scripts/check-format
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/assets/Resources.h"
-#include "engine/assets/SceneAsset.h"
 
 namespace app::cli {
 namespace {
@@ -62,17 +61,6 @@ std::string checkMapRecord(int mapId) {
   const std::vector<int> ids = mapRecordIds();
   if (std::find(ids.begin(), ids.end(), mapId) != ids.end()) return {};
   return "--map " + std::to_string(mapId) + ": not a map (maps: " + ranges(ids) + ")";
-}
-
-std::string checkMapScene(int sceneNumber) {
-  std::vector<int> scenes;
-  for (int n = 1; n <= 99; ++n)
-    if (engine::Resources::Exists<engine::SceneAsset>(
-            engine::SceneAsset::resourcePath("map_" + std::to_string(n))))
-      scenes.push_back(n);
-  if (std::find(scenes.begin(), scenes.end(), sceneNumber) != scenes.end()) return {};
-  return "--map " + std::to_string(sceneNumber) + ": no such map scene (scenes: " + ranges(scenes) +
-         ")";
 }
 
 }  // namespace app::cli

@@ -10,9 +10,7 @@ constexpr int kMaxBattles = 100000;
 
 // A seed: a whole number from 0 to 2^64 - 1.
 std::string parseSeed(const std::string& text, uint64_t& seed);
-// An autoplay map: an id of the map table.
+// A map (every command's --map): an id of the map table.
 std::string checkMapRecord(int mapId);
-// A map scene to show (map_N): N one of the scenes that exist.
-std::string checkMapScene(int sceneNumber);
 
 }  // namespace app::cli

@@ -42,7 +42,7 @@ int makeGuideClips(const std::string& folderArg) {
     engine::Random::global().reseed(static_cast<uint64_t>(task));
     view->attach(engine::RenderSystem::get());
     const int map = (task - 1) % 5 + 1;
-    if (!loadMapScene(map) || !placeShowcase("battle", map)) return 1;
+    if (!loadScene(map) || !placeShowcase("battle", map)) return 1;
     engine::Camera* cam = engine::Camera::main();
     const engine::Vector3 start = cam ? cam->transform()->position() : engine::Vector3(0.0f);
     const std::string file = folder + "/v" + std::to_string(task * 10 + 1) + ".mp4";

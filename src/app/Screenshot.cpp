@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/MapScene.h"
 #include "app/Showcase.h"
@@ -23,6 +24,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/video/VideoSystem.h"
 #include "profile/UserData.h"
+#include "ui/UIWindow.h"
 #include "ui/WindowOpeners.h"
 
 namespace app {
@@ -50,6 +52,45 @@ std::string upper(std::string text) {
   return text;
 }
 
+std::vector<std::string> splitNames(const std::string& text) {
+  std::vector<std::string> out;
+  if (text == "all") {
+    // The hub first: the sheet opens with what a player sees first.
+    for (const std::string& name : WindowOpeners::names())
+      if (name == "UIMain")
+        out.insert(out.begin(), name);
+      else
+        out.push_back(name);
+    return out;
+  }
+  size_t from = 0;
+  while (from <= text.size()) {
+    const size_t comma = text.find(',', from);
+    const std::string name = text.substr(from, comma == std::string::npos ? comma : comma - from);
+    if (!name.empty()) out.push_back(name);
+    if (comma == std::string::npos) break;
+    from = comma + 1;
+  }
+  return out;
+}
+
+// `picture` scaled down by `scale` (box filter) into the sheet at column, row.
+void placeTile(engine::gl::Image& sheet, const engine::gl::Image& picture, int scale, int column,
+               int row) {
+  const int tw = picture.width / scale, th = picture.height / scale;
+  for (int y = 0; y < th; ++y)
+    for (int x = 0; x < tw; ++x) {
+      int sum[4] = {0, 0, 0, 0};
+      for (int dy = 0; dy < scale; ++dy)
+        for (int dx = 0; dx < scale; ++dx) {
+          const size_t at = (size_t(y * scale + dy) * picture.width + (x * scale + dx)) * 4;
+          for (int c = 0; c < 4; ++c) sum[c] += picture.rgba[at + c];
+        }
+      const size_t to = (size_t(row * th + y) * sheet.width + (column * tw + x)) * 4;
+      for (int c = 0; c < 4; ++c) sheet.rgba[to + c] = uint8_t(sum[c] / (scale * scale));
+    }
+}
+
 // The start-up has shown the player's map: its scene and templates are loaded.
 bool mapShown() {
   const Loading* screen = Loading::load.get();
@@ -65,13 +106,16 @@ int runScreenshot(const ScreenshotOptions& options) {
     return 1;
   }
   registerGameComponents();
-  if (!options.window.empty() && !WindowOpeners::has(options.window)) {
-    std::string known;
-    for (const std::string& name : WindowOpeners::names()) known += " " + name;
-    std::fprintf(stderr, "kettlerun: --window %s: no such window (windows:%s)\n",
-                 options.window.c_str(), known.c_str());
-    return 2;
-  }
+  const std::vector<std::string> windows = splitNames(options.window);
+  for (const std::string& window : windows)
+    if (!WindowOpeners::has(window)) {
+      std::string known;
+      for (const std::string& name : WindowOpeners::names()) known += " " + name;
+      std::fprintf(stderr, "kettlerun: --window %s: no such window (windows:%s)\n", window.c_str(),
+                   known.c_str());
+      return 2;
+    }
+  const bool sheet = windows.size() > 1 || options.window == "all";
   const std::string language = upper(options.language);
   if (!language.empty() && !knownLanguage(language)) {
     std::fprintf(stderr, "kettlerun: --lang %s: not one of the twelve language codes\n",
@@ -96,7 +140,8 @@ int runScreenshot(const ScreenshotOptions& options) {
   const bool bareScene = options.window.empty() && (options.mapGiven || !options.showcase.empty());
   if (bareScene) {
     if (!loadMapScene(options.mapId)) return 1;
-    if (!options.showcase.empty() && !placeShowcase(options.showcase, options.mapId)) return 1;
+    if (!options.showcase.empty() && !placeShowcase(options.showcase, sceneOfMap(options.mapId)))
+      return 1;
   } else {
     PlatformServices::install(true);
     if (options.mapGiven) UserData::Manage()->mapId(options.mapId);
@@ -108,6 +153,27 @@ int runScreenshot(const ScreenshotOptions& options) {
     if (!world.runUntil(2000, mapShown)) {
       std::fprintf(stderr, "kettlerun: the map did not load for the screenshot\n");
       return 1;
+    }
+    if (sheet) {
+      const int scale = std::max(1, options.sheetScale);
+      const int columns = std::max(1, std::min<int>(options.sheetColumns, int(windows.size())));
+      const int rows = (int(windows.size()) + columns - 1) / columns;
+      engine::gl::Image out;
+      out.width = columns * (options.width / scale);
+      out.height = rows * (options.height / scale);
+      out.rgba.assign(size_t(out.width) * out.height * 4, 255);
+      for (size_t i = 0; i < windows.size(); ++i) {
+        UIWindow* shown = WindowOpeners::open(windows[i]);
+        world.runFrames(options.frames < 1 ? 1 : options.frames);
+        placeTile(out, view->read(), scale, int(i) % columns, int(i) / columns);
+        std::printf("kettlerun: sheet %zu: %s\n", i + 1, windows[i].c_str());
+        if (shown && shown->gameObject()->activeSelf() && windows[i] != "UIMain") shown->close();
+        world.runFrames(2);
+      }
+      if (!out.writePng(options.file)) return 1;
+      std::printf("kettlerun: %dx%d sheet of %zu windows written to %s\n", out.width, out.height,
+                  windows.size(), options.file.c_str());
+      return 0;
     }
     if (!WindowOpeners::open(options.window)) {
       std::fprintf(stderr, "kettlerun: --window %s could not be opened\n", options.window.c_str());

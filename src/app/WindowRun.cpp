@@ -2,10 +2,15 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "app/DevPanel.h"
 #include "app/MapScene.h"
+#include "app/UiReport.h"
+#include "battle/StickSteering.h"
 #include "compose/GameComponents.h"
 #include "compose/GameMain.h"
 #include "compose/PlatformServices.h"
@@ -23,6 +28,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UISystem.h"
 #include "engine/video/VideoSystem.h"
+
+#include <SDL.h>
 
 namespace app {
 namespace {
@@ -47,12 +54,90 @@ class WindowBackend : public engine::RenderBackend {
   engine::gl::GlRenderer& renderer_;
 };
 
+// The keyboard (WASD and the arrows) and a gamepad's left stick steer the battle's stick as a
+// drag would; gamepads may come and go while the game runs.
+class DesktopSteering {
+ public:
+  DesktopSteering() {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+      engine::Log::Warning("no gamepads: ", SDL_GetError());
+    else
+      padsReady_ = true;
+  }
+  ~DesktopSteering() {
+    for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+    if (padsReady_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  }
+  DesktopSteering(const DesktopSteering&) = delete;
+  DesktopSteering& operator=(const DesktopSteering&) = delete;
+
+  void event(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_KEYDOWN:
+        held_.insert(e.key.keysym.scancode);
+        break;
+      case SDL_KEYUP:
+        held_.erase(e.key.keysym.scancode);
+        break;
+      case SDL_WINDOWEVENT:
+        // Keys released while another window had the focus never report it.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) held_.clear();
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+          pads_.push_back(pad);
+          engine::Log::Info("gamepad connected: ", SDL_GameControllerName(pad));
+        }
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        for (size_t i = 0; i < pads_.size(); ++i)
+          if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pads_[i])) == e.cdevice.which) {
+            SDL_GameControllerClose(pads_[i]);
+            pads_.erase(pads_.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+          }
+        break;
+      default:
+        break;
+    }
+  }
+  void update() { steering_.steer(direction()); }
+
+ private:
+  bool down(SDL_Scancode a, SDL_Scancode b) const { return held_.count(a) || held_.count(b); }
+  engine::Vector2 direction() const {
+    engine::Vector2 keys{0.0f};
+    keys.x = float(down(SDL_SCANCODE_D, SDL_SCANCODE_RIGHT)) -
+             float(down(SDL_SCANCODE_A, SDL_SCANCODE_LEFT));
+    keys.y = float(down(SDL_SCANCODE_W, SDL_SCANCODE_UP)) -
+             float(down(SDL_SCANCODE_S, SDL_SCANCODE_DOWN));
+    if (keys != engine::Vector2(0.0f)) return glm::normalize(keys);
+    for (SDL_GameController* pad : pads_) {
+      // Screen y is up; the pad's y axis points down.
+      const engine::Vector2 tilt{
+          float(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX)) / 32767.0f,
+          -float(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY)) / 32767.0f};
+      if (glm::length(tilt) > 0.25f) return tilt;  // the resting stick's drift is no move
+    }
+    return engine::Vector2(0.0f);
+  }
+
+  std::set<SDL_Scancode> held_;
+  std::vector<SDL_GameController*> pads_;
+  bool padsReady_ = false;
+  StickSteering steering_;
+};
+
 // The mouse is the touch screen: its one pointer goes to the UI's event system, unless the
 // developer overlay (F1) takes it.
 class PointerInput : public engine::sdl::InputSink {
  public:
   explicit PointerInput(engine::overlay::DevOverlay& overlay) : overlay_(overlay) {}
-  bool rawEvent(const SDL_Event& e) override { return overlay_.handleEvent(e); }
+  bool rawEvent(const SDL_Event& e) override {
+    if (steering) steering->event(e);
+    return overlay_.handleEvent(e);
+  }
+  DesktopSteering* steering = nullptr;
   void pointerDown(engine::Vector2 p) override { engine::UISystem::get().pointerDown(p); }
   void pointerMove(engine::Vector2 p) override { engine::UISystem::get().pointerMove(p); }
   void pointerUp(engine::Vector2 p) override { engine::UISystem::get().pointerUp(p); }
@@ -105,8 +190,14 @@ int runWindow(const Options& options) {
     engine::overlay::DevOverlay overlay(window->handle(), window->glContext(), makeDevPanel());
     renderer.addOverlay([&overlay](int, int) { overlay.draw(); });
     PointerInput input(overlay);
+    DesktopSteering steering;
+    input.steering = &steering;
+    std::optional<UiReport> report;
+    if (!options.uiReport.empty()) report.emplace(options.uiReport);
     world.runRealtime([&] {
       window->pumpEvents(input);
+      steering.update();
+      if (report) report->frame();
       return false;
     });
     std::printf("kettlerun: window closed after %lld frames, %.1f s\n",

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/Autoplay.h"
+#include "app/AutoplaySession.h"
 #include "app/AutoplaySweep.h"
 #include "app/ClockOffset.h"
 #include "app/CommandLineChecks.h"
@@ -37,6 +38,11 @@ int main(int argc, char** argv) {
   app::AutoplayOptions play;
   cli.add_flag("--autoplay", autoplay,
                "Headless: a bot plays battles through the joystick and reports each one");
+  double sessionMinutes = 0;
+  cli.add_option("--session", sessionMinutes,
+                 "Autoplay: a whole player's session of MINUTES through the screen (hub, "
+                 "windows, battles); prints and reports what the player earned")
+      ->check(CLI::PositiveNumber);
   cli.add_option("--battles", play.battles, "Autoplay: number of battles")
       ->check(CLI::Range(1, app::cli::kMaxBattles));
   cli.add_option("--report", play.reportFile, "Autoplay: write the battles as a JSON array here");
@@ -82,12 +88,15 @@ int main(int argc, char** argv) {
 
   app::ScreenshotOptions shot;
   std::string shotSize;
+  cli.add_option("--ui-report", options.uiReport,
+                 "Window: keep FILE up to date with the buttons shown and their rectangles "
+                 "(for tests that drive the window from outside)");
   cli.add_option("--screenshot", shot.file,
                  "Render offscreen (no display needed) and write a PNG to FILE");
   cli.add_option("--size", shotSize, "Screenshot size WxH (default 720x1280)");
   cli.add_option(
       "--map", options.mapId,
-      "Map to show (default 1) or, with --autoplay, to play (default: the profile's map)");
+      "Map id to show (default 4001) or, with --autoplay, to play (default: the profile's map)");
   cli.add_option("--window", shot.window,
                  "Screenshot: the window to open over the map, by class name (UIMain, ...)");
   cli.add_option("--lang", shot.language,
@@ -167,6 +176,14 @@ int main(int argc, char** argv) {
     play.seed = options.seed;
     play.mapId = cli.count("--map") ? options.mapId : 0;
     play.dataDir = options.dataDir;
+    if (cli.count("--session")) {
+      app::SessionOptions session;
+      session.minutes = sessionMinutes;
+      session.seed = options.seed;
+      session.dataDir = options.dataDir;
+      session.reportFile = play.reportFile;
+      return app::runSession(session);
+    }
     if (allMaps) {
       sweep.reportFile = play.reportFile;
       return app::runSweep(sweep);
@@ -180,8 +197,9 @@ int main(int argc, char** argv) {
     if (settingsFolder.empty()) loadSettings(pref);
   }
   options.mapGiven = cli.count("--map") > 0;
-  if (options.mapGiven && shot.window.empty())
-    if (const std::string refused = app::cli::checkMapScene(options.mapId); !refused.empty()) {
+  // A map id for every command, the bare scene of a screenshot or a window run too.
+  if (options.mapGiven)
+    if (const std::string refused = app::cli::checkMapRecord(options.mapId); !refused.empty()) {
       std::fprintf(stderr, "kettlerun: %s\n", refused.c_str());
       return 2;
     }

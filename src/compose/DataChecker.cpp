@@ -1,5 +1,6 @@
 #include "compose/DataChecker.h"
 
+#include "compose/TextFitChecker.h"
 #include "compose/UnitChecker.h"
 #include "compose/WindowChecker.h"
 #include "engine/ui/UIContentCheck.h"
@@ -802,8 +803,16 @@ void DataChecker::checkUI() {
   checks_ +=
       windows.run([this](const std::string& file, const std::string& what,
                          const std::string& message) { problem("ui", file, what, message); });
+  // Last: it runs the game, which reloads the tables the checks above read.
+  TextFitChecker fit(root_);
+  const int texts =
+      fit.run([this](const std::string& file, const std::string& what, const std::string& message) {
+        problem("ui", file, what, message);
+      });
+  checks_ += texts;
   uiReport_ = std::to_string(ui.templates) + " UI templates, " + std::to_string(ui.atlases) +
-              " sprite atlases, " + std::to_string(ui.sprites) + " sprites";
+              " sprite atlases, " + std::to_string(ui.sprites) + " sprites" +
+              (texts > 0 ? ", " + std::to_string(texts) + " window texts in twelve languages" : "");
 }
 
 // --- output --------------------------------------------------------------------------------

@@ -42,7 +42,7 @@ TEST(ScreenshotCommand, WritesAPngOfTheMapWithoutADisplay) {
   const auto file = std::filesystem::temp_directory_path() /
                     (std::string("kr_screenshot_test_") + std::to_string(::getpid()) + ".png");
   std::filesystem::remove(file);
-  ASSERT_EQ(run("--screenshot " + file.string() + " --size 90x160 --frames 2 --map 2"), 0);
+  ASSERT_EQ(run("--screenshot " + file.string() + " --size 90x160 --frames 2 --map 4006"), 0);
   uint32_t w = 0, h = 0;
   ASSERT_TRUE(pngSize(file.string(), w, h));
   EXPECT_EQ(w, 90u);
@@ -55,7 +55,9 @@ TEST(ScreenshotCommand, RefusesBadSizesAndUnknownMaps) {
                     (std::string("kr_screenshot_bad_") + std::to_string(::getpid()) + ".png");
   for (const char* size : {"0x100", "100", "axb", "100x-5", "100x100x3"})
     EXPECT_NE(run("--screenshot " + file.string() + " --size " + size), 0) << size;
-  EXPECT_NE(run("--screenshot " + file.string() + " --size 90x160 --map 987654"), 0);
+  // A map id, not a scene number: 2 names no map.
+  for (const char* map : {"987654", "2"})
+    EXPECT_NE(run("--screenshot " + file.string() + " --size 90x160 --map " + map), 0) << map;
   EXPECT_NE(run("--screenshot " + file.string() + " --size 90x160 --window UINoSuchWindow"), 0);
   EXPECT_FALSE(std::filesystem::exists(file));
 }
@@ -69,7 +71,7 @@ TEST(ScreenshotCommand, APictureThatCannotBeWrittenIsAnErrorAndLeavesNoFile) {
   const std::string file = (dir / "shot.png").string();
   const std::string cmd = "bash -c \"ulimit -f 0; trap '' XFSZ; '" + std::string(KR_KETTLERUN_EXE) +
                           "' --screenshot '" + file +
-                          "' --size 90x160 --frames 2 --map 2\" 2>&1 >/dev/null";
+                          "' --size 90x160 --frames 2 --map 4006\" 2>&1 >/dev/null";
   std::string err;
   if (FILE* pipe = popen(cmd.c_str(), "r")) {
     std::array<char, 512> buf{};

@@ -261,3 +261,66 @@ TEST(TextComponent, DrawsGlyphQuadsAtScreenScaleAndMeasuresForLayout) {
 }
 
 }  // namespace
+
+TEST(TextLayoutRules, OverflowAndMissingGlyphsAreReported) {
+  struct Case {
+    const char* what;
+    std::string text;
+    Vector2 box;
+    bool bestFit;
+    HorizontalWrapMode horizontal;
+    VerticalWrapMode vertical;
+    bool overflow;
+  };
+  const auto W = HorizontalWrapMode::Wrap, O = HorizontalWrapMode::Overflow;
+  const auto T = VerticalWrapMode::Truncate, V = VerticalWrapMode::Overflow;
+  const Case cases[] = {
+      {"fits", "Gold", {300, 60}, false, W, T, false},
+      {"lines dropped", "one two three four five six seven eight", {120, 40}, false, W, T, true},
+      {"lines below the box",
+       "one two three four five six seven eight",
+       {120, 40},
+       false,
+       W,
+       V,
+       true},
+      {"unwrapped line runs out", "a long label that runs on", {100, 60}, false, O, T, true},
+      {"a word cut in two", "Unabhängigkeitserklärung", {100, 300}, false, W, T, true},
+      {"best fit fits at a smaller size",
+       "Watch a video for triple gold",
+       {160, 60},
+       true,
+       W,
+       T,
+       false},
+      {"best fit too big even at its smallest",
+       "Watch a video for triple gold",
+       {40, 12},
+       true,
+       W,
+       T,
+       true},
+      {"best fit shrinks rather than cut a word",
+       "Unabhängigkeitserklärung",
+       {160, 60},
+       true,
+       W,
+       T,
+       false},
+      {"no box holds anything", "Watch a video for triple gold", {0, 0}, false, W, T, false},
+  };
+  for (const Case& c : cases) {
+    TextSettings s = settingsFor("EN", c.box.x);
+    s.extents = c.box;
+    s.bestFit = c.bestFit;
+    s.horizontalOverflow = c.horizontal;
+    s.verticalOverflow = c.vertical;
+    const auto l = LayoutText(c.text, s);
+    EXPECT_EQ(l.overflow, c.overflow) << c.what;
+    EXPECT_EQ(l.missingGlyphs, 0u) << c.what;
+  }
+  // A character no face of the chain has is counted, once per character shown.
+  const auto boxes = LayoutText("Gold \xEE\x80\x80\xEE\x80\x81", settingsFor("EN", 300));
+  EXPECT_EQ(boxes.missingGlyphs, 2u);
+  EXPECT_FALSE(boxes.overflow);
+}

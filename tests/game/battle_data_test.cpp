@@ -80,6 +80,28 @@ TEST_F(BattleDataTest, ClockWrapsBehindTheHubAndRewardMapEndsAtItsLimit) {
   EXPECT_EQ(overs, std::vector<bool>{true});
 }
 
+TEST_F(BattleDataTest, EndlessMapWithoutAnOwnedWeightedRoleKeepsTheRowsGroups) {
+  std::vector<DERefresh> rows(2);
+  for (int i = 0; i < 2; ++i) {
+    rows[i].id = i + 1;
+    rows[i].time = 2;
+    rows[i].monGroup = 7;
+    rows[i].coe = 1.0f;
+    rows[i].ordNum = 1;
+  }
+  std::vector<DEGroup> groups(1);
+  groups[0].id = 7;
+  groups[0].ordMon = "501";
+  DataManage::Manage()->cacheTable("DERefresh", rows);
+  DataManage::Manage()->cacheTable("DEGroup", groups);
+  useMap(11, "60");  // no role weights: nobody's power to average
+  data()->intTimeLine();
+  const std::vector<TimeLineNode>* nodes = data()->tryGetEnemyTimeLine(2);
+  ASSERT_NE(nodes, nullptr);
+  ASSERT_EQ(nodes->size(), 2u);
+  for (const TimeLineNode& node : *nodes) EXPECT_EQ(node.enemyList, std::vector<int>{501});
+}
+
 TEST_F(BattleDataTest, TimelineKeysAndTheLimitTheyRaise) {
   DataManage* dm = DataManage::Manage();
   std::vector<DERefresh> rows(2);

@@ -13,7 +13,9 @@
 #include "actors/EffectsItem_Poison.h"
 #include "actors/EffectsManager.h"
 #include "actors/Launcher.h"
+#include "actors/TrapBullet.h"
 #include "battle_fixture.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "frame/GameEvents.h"
 
@@ -187,6 +189,18 @@ TEST_F(EffectsTest, SplitFragmentsFlyThroughUnitsAndBurstOnTheFloor) {
     f->_colliderGO->GetComponent<ColliderListener>()->OnTriggerEnter(ground);
     EXPECT_FALSE(f->_colliderGO->activeSelf()) << "and bursts on the floor";
   }
+}
+
+TEST_F(EffectsTest, TrapBeamWithoutSpeedEndsAtOnce) {
+  TrapBullet* beam = CodeFragment::CrateTrapBullet("TrapBullet_Laser", {0, 0, 0}, 1.0f, 10, 1.0f);
+  ASSERT_NE(beam, nullptr);
+  beam->survivalTime = 0.0f;
+  engine::Log::Capture log;
+  beam->DoMove({1, 0, 0});
+  engine().runFrames(3);
+  EXPECT_FALSE(log.contains("invalid duration")) << "no division by zero on the way";
+  EXPECT_FALSE(beam->isMove);
+  EXPECT_FALSE(beam->gameObject()->activeSelf());
 }
 
 TEST_F(EffectsTest, GameOverClearsEveryFlyingBullet) {

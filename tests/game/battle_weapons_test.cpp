@@ -11,6 +11,7 @@
 #include "actors/ColdWeapon.h"
 #include "actors/Ejector.h"
 #include "actors/Launcher.h"
+#include "actors/TrapColdWeapon.h"
 #include "battle_fixture.h"
 #include "compose/GameComponents.h"
 #include "engine/core/GameObject.h"
@@ -190,6 +191,22 @@ TEST_F(WeaponKindTest, EjectorPulsesUntilItsTimeIsUsedUp) {
     EXPECT_FALSE(jet->attcakState());
     EXPECT_FALSE(jet->canHarm());
   }
+}
+
+TEST_F(WeaponKindTest, ClosedTrapWeaponStaysShut) {
+  engine::GameObject* jet = engine::GameObject::Create("Jet");
+  engine::BoxCollider* volume = jet->AddComponent<engine::BoxCollider>();
+  TrapColdWeapon* weapon = jet->AddComponent<TrapColdWeapon>();
+  weapon->startAttack(10, 0, 0.2f, 0.0f);
+  ASSERT_TRUE(engine().runUntil(20, [&] { return volume->enabled(); })) << "it pulses";
+  weapon->close();
+  bool reopened = false;
+  for (int f = 0; f < 40; ++f) {
+    engine().runFrames(1);
+    reopened = reopened || volume->enabled();
+  }
+  EXPECT_FALSE(reopened);
+  EXPECT_FALSE(weapon->attcakState());
 }
 
 TEST_F(WeaponKindTest, MeleeSwingHitsAtMostItsCountOfUnitsOfTheAttackedSide) {

@@ -35,6 +35,7 @@
 #include "services/LocalAnalyticsStore.h"
 #include "ui/UIAdActivities.h"
 #include "ui/UIBattle.h"
+#include "ui/UICharacter.h"
 #include "ui/UIDailyRewards.h"
 #include "ui/UIGameOver.h"
 #include "ui/UIInterestingMode.h"
@@ -64,7 +65,7 @@ class FirstSession : public ::testing::Test {
   T* window() {
     return WindowManage::Manage()->getWindow<T>();
   }
-  static void tap(UIWindow* w, const std::string& path) {
+  static void tap(engine::Component* w, const std::string& path) {
     engine::Transform* t = w->transform()->Find(path);
     ASSERT_NE(t, nullptr) << path;
     ASSERT_TRUE(t->gameObject()->activeInHierarchy()) << path;
@@ -148,6 +149,16 @@ TEST_F(FirstSession, TheJournalHoldsTheEventsInTheOrderTheyAreRaised) {
   frames(40);
   takeSignIn();
 
+  // The first hero's card on the hub: one level up with the battle's gold.
+  UICharacter* card = nullptr;
+  for (const HubRoleCard& c : hub()->roleCards())
+    if (c.base->roleType == 1001) card = c.card->gameObject()->GetComponent<UICharacter>();
+  ASSERT_NE(card, nullptr);
+  ASSERT_GE(UserData::Manage()->gold(), 40);
+  tap(card, UICharacter::UpButtonPath);
+  frames(4);
+  ASSERT_EQ(UserData::Manage()->getRoleLevelByType(1001), 2);
+
   // The level list from the hub: sweep the cleared first level for a video, take the award.
   tap(hub(), UIMain::LevelPath);
   UILeveList* list = window<UILeveList>();
@@ -222,6 +233,8 @@ TEST_F(FirstSession, TheJournalHoldsTheEventsInTheOrderTheyAreRaised) {
       "EachSuccessCompletionTime", "EachCompleteNumber", "NEW_SUCCESS_", "ADV_RDA_SHOW_007",
       "END_PAGE_001", "InterstitialAd", "PercapitaADNum", "NEW_MAIN", "ADV_RDA_SHOW_002",
       "NEW_LOAD_END", "MAIN_PAGE_009",
+      // The hero's card: the level-up is counted before the button's page event.
+      "EachPeopleGradeNumber", "MAIN_PAGE_007",
       // The level list's sweep: the video pays, then the sweep is counted.
       "RewardVedioAd", "EachSweepsPerlevelNumbers", "PercapitaADNum",
       // The endless mode's first start; the hub starts its battle as soon as it is loaded.

@@ -25,9 +25,12 @@ def plain(name, size, pos=(0, 0), font=32, color=WHITE, align="MiddleCenter"):
     ])
 
 
-def keyed(name, key, size, pos=(0, 0), font=32, color=WHITE, align="MiddleCenter"):
+def keyed(name, key, size, pos=(0, 0), font=32, color=WHITE, align="MiddleCenter", smallest=None):
     n = text(name, key, size, pos, font=font, color=color)
     n["components"][1]["alignment"] = align
+    if smallest:
+        # The card's small boxes hold the longest languages only a size or two below the rest.
+        n["components"][1]["resizeTextMinSize"] = smallest
     return n
 
 
@@ -102,14 +105,14 @@ def role_card(name="UICharacter"):
             ]),
             node("Down", [rect((160, 224))], [
                 keyed("Level", "UI_RoleInfo_Inactivated", (148, 58), (0, -72), font=18,
-                      color=[0.55, 0.2, 0.1, 1]),
+                      color=[0.55, 0.2, 0.1, 1], smallest=12),
             ]),
             sprite("LockMark", "Image/Lock", (52, 52), (0, 38)),
         ]),
         node("AdUpView", [rect((144, 36), (0, 14))], [
             node("AdUpBtn", [rect((144, 36)), image("Image/Btn_Yellow", sliced=True),
                              {"type": "XPButton"}],
-                 [keyed("Text", "UI_RoleInfo_AdUpgrade", (134, 30), font=18, color=DARK)]),
+                 [keyed("Text", "UI_RoleInfo_AdUpgrade", (134, 30), font=18, color=DARK, smallest=12)]),
         ]),
         pop("promote", (150, 150), (0, 38)),
         inactive(sprite("awaketip", "Image/Arrow_Up", (34, 34), (58, 74))),

@@ -59,6 +59,7 @@ struct Line {
   size_t firstGlyph, endGlyph;  // within the paragraph's glyphs
   uint32_t firstChar, endChar;  // absolute
   float width;                  // ems, trailing spaces excluded
+  bool wordCut = false;         // ends inside a word that did not fit the line
 };
 
 // Greedy line filling at a size; maxWidth <= 0 means no wrapping.
@@ -82,6 +83,7 @@ std::vector<Line> wrap(const std::vector<Paragraph>& paras, const std::u32string
       size_t lastBreak = 0;  // glyph index where a new line may start, 0 = none
       size_t i = lineStart;
       size_t cut = g.size();
+      bool wordCut = false;
       for (; i < g.size(); ++i) {
         const uint32_t rel = g[i].cluster;
         const bool clusterStart = i == 0 || g[i - 1].cluster != rel;
@@ -96,6 +98,7 @@ std::vector<Line> wrap(const std::vector<Paragraph>& paras, const std::u32string
             size_t j = i;
             while (j > lineStart + 1 && g[j - 1].cluster == g[j].cluster) --j;
             cut = j;
+            wordCut = true;
           }
           break;
         }
@@ -108,7 +111,7 @@ std::vector<Line> wrap(const std::vector<Paragraph>& paras, const std::u32string
         w += g[k].advance;
         if (!IsSpace(text[para.begin + g[k].cluster])) trimmed = w;
       }
-      lines.push_back({p, lineStart, cut, charAt(lineStart), charAt(cut), trimmed});
+      lines.push_back({p, lineStart, cut, charAt(lineStart), charAt(cut), trimmed, wordCut});
       lineStart = cut;
     }
   }
@@ -210,7 +213,10 @@ TextLayoutResult LayoutText(const std::string& utf8, const TextSettings& s) {
     auto fits = [&](int candidate, std::vector<Line>& result) {
       result = wrap(paras, text, float(candidate), wrapOn ? s.extents.x : 0.0f);
       float widest = 0;
-      for (const Line& l : result) widest = std::max(widest, l.width * float(candidate));
+      for (const Line& l : result) {
+        widest = std::max(widest, l.width * float(candidate));
+        if (l.wordCut) return false;
+      }
       return widest <= s.extents.x + 1e-3f &&
              heightOf(result.size(), float(candidate)) <= s.extents.y + 1e-3f;
     };
@@ -218,6 +224,7 @@ TextLayoutResult LayoutText(const std::string& utf8, const TextSettings& s) {
     std::vector<Line> best;
     if (!fits(lo, best)) {
       size = float(lo);
+      out.overflow = true;
     } else {
       while (lo < hi) {
         const int mid = (lo + hi + 1) / 2;
@@ -249,6 +256,9 @@ TextLayoutResult LayoutText(const std::string& utf8, const TextSettings& s) {
   }
 
   out.height = heightOf(lines.size(), size);
+  if (out.truncated || (s.extents.y > 0 && out.height > s.extents.y + 1e-3f)) out.overflow = true;
+  for (const Line& l : lines)
+    if ((s.extents.x > 0 && l.width * size > s.extents.x + 1e-3f) || l.wordCut) out.overflow = true;
   const float blockTop = (s.extents.y - out.height) * s.alignY;
   for (size_t li = 0; li < lines.size(); ++li) {
     const Line& l = lines[li];
@@ -268,6 +278,7 @@ TextLayoutResult LayoutText(const std::string& utf8, const TextSettings& s) {
         pg.y = baseline - g.yOffset * size;
         pg.color = styled.colors[ch];
         pg.character = ch;
+        if (!pg.face) ++out.missingGlyphs;
         out.glyphs.push_back(pg);
       }
       pen += g.advance * size;

@@ -53,6 +53,11 @@ struct TextLayoutResult {
   float width = 0;         // widest line
   float height = 0;        // all lines
   bool truncated = false;  // lines were dropped for the rectangle's height
+  // The text does not fit its rectangle: lines dropped, a line wider than the rectangle (a
+  // word cut in two, or unwrapped text running out), lines below its bottom, or best fit that
+  // does not fit even at its smallest size. A rectangle of zero width or height holds anything.
+  bool overflow = false;
+  uint32_t missingGlyphs = 0;  // characters no face of the font has (drawn as boxes)
   std::string lineText(size_t line) const;
 };
 

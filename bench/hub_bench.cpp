@@ -120,7 +120,7 @@ BENCHMARK(BM_StartUpPhases)->Unit(benchmark::kMillisecond);
 
 // One frame's UI work with the hub shown and its role list full (every family, half of them
 // unlocked): layout, text and the draw list of every canvas.
-void BM_HubFrameUI(benchmark::State& state) {
+void BM_HubWindowFrameUI(benchmark::State& state) {
   registerGameComponents();
   freshRun();
   auto world = std::make_unique<engine::Engine>();
@@ -149,6 +149,6 @@ void BM_HubFrameUI(benchmark::State& state) {
   engine::PlayerPrefs::Close();
   engine::Log::setEnabled(true);
 }
-BENCHMARK(BM_HubFrameUI)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HubWindowFrameUI)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

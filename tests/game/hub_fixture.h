@@ -28,6 +28,7 @@
 #include "recording_analytics.h"
 #include "services/ADManager.h"
 #include "services/ScriptedAdMediation.h"
+#include "ui/HouseAd.h"
 #include "ui/UIMain.h"
 #include "ui/WindowManage.h"
 
@@ -65,11 +66,16 @@ class HubTest : public ::testing::Test {
     // Nothing listens on port 1: the configuration download fails at once.
     GameConfig::setCloudConfigHost("http://127.0.0.1:1/");
     world = std::make_unique<engine::Engine>();
-    engine::Screen::setSize(720, 1280);
+    engine::Screen::setSize(screenWidth, screenHeight);
     analytics = AnalyticsJournal::install();
-    auto ads = std::make_unique<ScriptedAdMediation>();
-    mediation = ads.get();
-    ADManager::Manage()->useServices(std::move(ads), nullptr);
+    if (houseAds) {
+      // The desktop's: advertisements are the game's own full-screen window.
+      ADManager::Manage()->useServices(HouseAdMediation::fromSettings(), nullptr);
+    } else {
+      auto ads = std::make_unique<ScriptedAdMediation>();
+      mediation = ads.get();
+      ADManager::Manage()->useServices(std::move(ads), nullptr);
+    }
     GameMain::createStartScene();
     // Asking for the hub before the tables are loaded would make it without them.
     if (!world->runUntil(400, [] { return GameMain::topWindowName() == UIMain::WindowName; }))
@@ -95,9 +101,12 @@ class HubTest : public ::testing::Test {
     ASSERT_TRUE(t->gameObject()->activeInHierarchy()) << path;
     engine::UISystem::get().buildFrame();
     const engine::Vector2 p = engine::RectTransform::Of(t->gameObject())->screenMap().apply({0, 0});
+    engine::UISystem::get().pointerMove(p);
+    world->runFrames(1);
     engine::UISystem::get().pointerDown(p);
     world->runFrames(1);
     engine::UISystem::get().pointerUp(p);
+    world->runFrames(1);
   }
   std::string textAt(engine::Component* w, const std::string& path) {
     engine::Transform* t = w->transform()->Find(path);
@@ -129,5 +138,7 @@ class HubTest : public ::testing::Test {
   std::unique_ptr<engine::Engine> world;
   std::shared_ptr<AnalyticsJournal> analytics;
   ScriptedAdMediation* mediation = nullptr;
+  bool houseAds = false;
+  int screenWidth = 720, screenHeight = 1280;
   UIMain* hub = nullptr;
 };

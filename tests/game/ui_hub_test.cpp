@@ -295,6 +295,7 @@ TEST_F(HubTest, GoPlaysTheBattleAndTheHubComesBackWithTheEarnings) {
 namespace {
 
 TEST_F(HubTest, LeavingABattleFromThePauseWindowComesBackToAHubThatAnswersTaps) {
+  houseAds = true;  // the desktop's advertisements: the game's own window after the settlement
   ASSERT_NE(startRun(), nullptr);
   UserData* user = UserData::Manage();
   tap(hub, UIMain::GoPath);

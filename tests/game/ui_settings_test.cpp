@@ -89,6 +89,8 @@ TEST_F(SettingsTest, ALanguageChosenRedrawsTheOpenWindowsAtOnceAndIsKeptAcrossAR
 }
 
 TEST_F(SettingsTest, TheBackKeyClosesTheSettingsBeforeAskingToQuit) {
+  screenWidth = 648;  // a desktop window's 9:16
+  screenHeight = 1152;
   ASSERT_NE(startRun(), nullptr);
   openSettings();
   engine::Application::get().notifyBack();

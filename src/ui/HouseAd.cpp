@@ -13,32 +13,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "frame/Res.h"
+#include "services/AdSettings.h"
 #include "services/RememberedConsent.h"
 #include "ui/WindowManage.h"
 #include "ui/XPButton.h"
 #include "ui/XPToggle.h"
 
 namespace {
-
-bool flag(const char* key, bool fallback) {
-  const std::string v = engine::Settings::get(key, fallback ? "true" : "false");
-  if (v == "true" || v == "1") return true;
-  if (v == "false" || v == "0") return false;
-  engine::Log::Warning("setting ", key, " is not true or false: \"", v, "\"");
-  return fallback;
-}
-
-float seconds(const char* key, float fallback) {
-  const std::string v = engine::Settings::get(key, "");
-  if (v.empty()) return fallback;
-  char* end = nullptr;
-  const float f = std::strtof(v.c_str(), &end);
-  if (end == v.c_str() || *end != '\0' || !std::isfinite(f) || f < 0.0f || f > 3600.0f) {
-    engine::Log::Warning("setting ", key, " is not a number of seconds: \"", v, "\"");
-    return fallback;
-  }
-  return f;
-}
 
 engine::GameObject* objectAt(UIWindow* w, const char* path) {
   engine::Transform* t = w->transform()->Find(path);
@@ -136,9 +117,9 @@ void UIHouseAd::btn_close() {
 
 std::unique_ptr<HouseAdMediation> HouseAdMediation::fromSettings() {
   auto m = std::make_unique<HouseAdMediation>();
-  m->fill = flag("ads.fill", true);
-  m->loadSeconds = seconds("ads.load-seconds", 1.0f);
-  m->watchSeconds = seconds("ads.watch-seconds", 5.0f);
+  m->fill = AdSettings::flag("ads.fill", true);
+  m->loadSeconds = AdSettings::seconds("ads.load-seconds", 1.0f);
+  m->watchSeconds = AdSettings::seconds("ads.watch-seconds", 5.0f);
   return m;
 }
 

@@ -127,16 +127,24 @@ TEST_F(DevCommands, ParallelRunsLoseNoUpdate) {
 
 TEST_F(DevCommands, HeldDataFolderIsRefusedAfterTheWait) {
   ASSERT_EQ(kettlerun(dir.string(), "dev add-gold 3").status, 0);
-  // A shell holds the folder's lock for two seconds.
+  // A shell holds the folder's lock until the commands have all been refused, however slow
+  // they are to start (sanitizer builds on a busy machine).
   const std::string lock = (dir / "kettlerun.lock").string();
-  std::thread holder([&] { runCommand("flock '" + lock + "' sleep 2"); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const std::string held = (dir / "held").string();
+  const std::string release = (dir / "release").string();
+  std::thread holder([&] {
+    runCommand("flock '" + lock + "' sh -c 'touch \"" + held + "\"; i=0; while [ ! -e \"" +
+               release + "\" ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done'");
+  });
+  for (int i = 0; i < 400 && !std::filesystem::exists(held); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   for (const char* args :
        {"dev add-gold 1", "--headless --frames 1", "--headless --autoplay --map 4001"}) {
     CommandResult r = kettlerunAll("KETTLERUN_DATA_LOCK_WAIT=0.2", dir.string(), args);
     EXPECT_NE(exitCode(r), 0) << args;
     EXPECT_NE(r.out.find("in use by another kettlerun"), std::string::npos) << r.out;
   }
+  std::ofstream(release).put('\n');
   holder.join();
   auto j = nlohmann::json::parse(kettlerun(dir.string(), "dev profile-dump").out);
   EXPECT_EQ(j["gold"], 3);

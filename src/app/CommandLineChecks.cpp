@@ -7,25 +7,11 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "compose/DataChecker.h"
 #include "engine/assets/Resources.h"
 
 namespace app::cli {
 namespace {
-
-// "4001-4030, 4501-4505": runs of consecutive ids.
-std::string ranges(std::vector<int> ids) {
-  std::sort(ids.begin(), ids.end());
-  std::string out;
-  for (size_t i = 0; i < ids.size();) {
-    size_t j = i;
-    while (j + 1 < ids.size() && ids[j + 1] == ids[j] + 1) ++j;
-    if (!out.empty()) out += ", ";
-    out += std::to_string(ids[i]);
-    if (j > i) out += "-" + std::to_string(ids[j]);
-    i = j + 1;
-  }
-  return out;
-}
 
 std::vector<int> mapRecordIds() {
   std::vector<int> ids;
@@ -58,9 +44,10 @@ std::string parseSeed(const std::string& text, uint64_t& seed) {
 }
 
 std::string checkMapRecord(int mapId) {
-  const std::vector<int> ids = mapRecordIds();
+  std::vector<int> ids = mapRecordIds();
   if (std::find(ids.begin(), ids.end(), mapId) != ids.end()) return {};
-  return "--map " + std::to_string(mapId) + ": not a map (maps: " + ranges(ids) + ")";
+  std::sort(ids.begin(), ids.end());
+  return "--map " + std::to_string(mapId) + ": not a map (maps: " + idRanges(ids) + ")";
 }
 
 }  // namespace app::cli

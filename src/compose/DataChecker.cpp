@@ -34,20 +34,6 @@ struct LoaderScope {
   ~LoaderScope() { DataManage::setLoader(nullptr); }
 };
 
-// "3, 5, 7-9" for sorted ids.
-std::string idRanges(const std::vector<int>& ids) {
-  std::string out;
-  for (size_t i = 0; i < ids.size();) {
-    size_t j = i;
-    while (j + 1 < ids.size() && ids[j + 1] == ids[j] + 1) ++j;
-    if (!out.empty()) out += ", ";
-    out += std::to_string(ids[i]);
-    if (j > i) out += "-" + std::to_string(ids[j]);
-    i = j + 1;
-  }
-  return out;
-}
-
 bool isTrapType(int type) {
   return type >= TrapType::RollingBall && type <= TrapType::BowArrow;
 }
@@ -842,4 +828,17 @@ std::string DataChecker::summary() const {
 void DataChecker::print(std::ostream& out) const {
   out << summary();
   for (const DataProblem& p : problems_) out << p.text() << "\n";
+}
+
+std::string idRanges(const std::vector<int>& ids) {
+  std::string out;
+  for (size_t i = 0; i < ids.size();) {
+    size_t j = i;
+    while (j + 1 < ids.size() && ids[j + 1] == ids[j] + 1) ++j;
+    if (!out.empty()) out += ", ";
+    out += std::to_string(ids[i]);
+    if (j > i) out += "-" + std::to_string(ids[j]);
+    i = j + 1;
+  }
+  return out;
 }

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "compose/SceneChecker.h"
+
+// "3, 5, 7-9": the runs of consecutive ids in sorted ids.
+std::string idRanges(const std::vector<int>& ids);
 #include "data/ListField.h"
 #include "data/Records.h"
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ScenarioWorld.h"
+#include "compose/BattleWorld.h"
 #include "compose/GameMain.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -32,16 +33,7 @@ class SettleWorld : public ::testing::Test {
   void SetUp() override {
     scenario_.open(::testing::UnitTest::GetInstance()->current_test_info()->name());
     engine::Screen::setSize(720, 1280);
-    engine::GameObject* canvas = engine::GameObject::Create("MainCanvas");
-    engine::GameObject::DontDestroyOnLoad(canvas);
-    GameMain::MainCanvas = canvas->AddComponent<engine::Canvas>();
-    engine::GameObject* windows = engine::GameObject::Create("Windows", canvas->transform());
-    engine::RectTransform* rt = engine::RectTransform::Of(windows);
-    rt->setAnchorMin({0, 0});
-    rt->setAnchorMax({1, 1});
-    rt->setSizeDelta({0, 0});
-    WindowManage::Manage()->setWindowLoader(&GameMain::windowLoader);
-    GameMain::fillWindowSteps();
+    BattleWorld::openScreen();
     auto m = std::make_unique<ScriptedAdMediation>();
     ads = m.get();
     ADManager::Manage()->useServices(std::move(m), std::make_unique<SettleConsent>());

@@ -152,3 +152,32 @@ TEST(HeadlessCommand, TheSummaryNamesTheWindowOnTopAndWhetherABattleRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+// The dynamic loader's trace of the libraries it maps for a command line (LD_DEBUG=libs).
+std::string librariesLoaded(const std::string& env, const std::string& args) {
+  const std::string cmd =
+      env + " LD_DEBUG=libs " + std::string(KR_KETTLERUN_EXE) + " " + args + " 2>&1 >/dev/null";
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+  }
+  return out;
+}
+
+TEST(VersionCommand, AnswersWithoutLoadingTheGameAndHandsEverythingElseOn) {
+  EXPECT_EQ(output("--version"), "kettlerun 0.1.0\n");
+  const std::string plain = librariesLoaded("", "--version");
+  EXPECT_EQ(plain.find("libSDL2"), std::string::npos) << plain;
+  EXPECT_EQ(plain.find("libcurl"), std::string::npos) << plain;
+  // Anything the settings can change goes through the game, which reads them first.
+  const std::string withSettings = librariesLoaded("KETTLERUN_CLOCK_OFFSET=5", "--version");
+  EXPECT_NE(withSettings.find("libSDL2"), std::string::npos) << withSettings;
+  EXPECT_NE(run("--version --no-such-option"), 0);
+  EXPECT_NE(output("--help").find("--screenshot"), std::string::npos);
+}
+
+}  // namespace

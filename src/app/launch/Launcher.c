@@ -1,7 +1,9 @@
-/* The `kettlerun` command. The game itself (kettlerun-game, beside this file) links SDL, GL,
+/* The `kettlerun` command. The whole game (kettlerun-game, beside this program) links SDL, GL,
  * FFmpeg, the mixer, the text, HTTP and crypto libraries: close to two hundred shared libraries
  * to map and relocate before main. Asking for the version needs none of them, so it is answered
- * here; every other command line is handed to the game unchanged (same process, same argv). */
+ * here; the data check, autoplay and help go to kettlerun-headless (no device library), which
+ * hands anything else it is given on to the game; the rest goes to the game directly. Every
+ * hand-over keeps the process and its command line. */
 #include <errno.h>
 #include <limits.h>
 #include <stdio.h>
@@ -25,6 +27,16 @@ static int plainVersion(int argc, char** argv) {
          unset("KETTLERUN_CLOCK_OFFSET");
 }
 
+/* Only a hint: kettlerun-headless parses the command line itself and hands over whatever it
+ * cannot do. */
+static const char* programFor(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (strcmp(argv[i], "--autoplay") == 0 || strcmp(argv[i], "--check-data") == 0 ||
+        strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0)
+      return "kettlerun-headless";
+  return "kettlerun-game";
+}
+
 int main(int argc, char** argv) {
   if (plainVersion(argc, argv)) {
     printf("kettlerun %s\n", KR_VERSION);
@@ -38,12 +50,12 @@ int main(int argc, char** argv) {
   }
   path[n] = '\0';
   char* slash = strrchr(path, '/');
-  const char game[] = "kettlerun-game";
-  if (slash == NULL || (size_t)(slash + 1 - path) + sizeof game > sizeof path) {
+  const char* program = programFor(argc, argv);
+  if (slash == NULL || (size_t)(slash + 1 - path) + strlen(program) + 1 > sizeof path) {
     fprintf(stderr, "kettlerun: the install path is too long\n");
     return 1;
   }
-  memcpy(slash + 1, game, sizeof game);
+  strcpy(slash + 1, program);
   execv(path, argv);
   fprintf(stderr, "kettlerun: cannot start %s: %s\n", path, strerror(errno));
   return 1;

@@ -48,6 +48,8 @@ constexpr double kFrame = 1.0 / 40.0;
 constexpr float kScreenW = 720.0f, kScreenH = 1280.0f;
 
 nlohmann::json toJsonObject(const BattleReport& r) {
+  nlohmann::json byModel = nlohmann::json::object();
+  for (const auto& [model, amount] : r.harm_by_model) byModel[std::to_string(model)] = amount;
   return {{"map", r.map},
           {"type", r.type},
           {"seed", r.seed},
@@ -68,6 +70,13 @@ nlohmann::json toJsonObject(const BattleReport& r) {
           {"boxes_opened", r.boxes_opened},
           {"skills_used", r.skills_used},
           {"resurrections", r.resurrections},
+          {"harm", r.harm},
+          {"harm_by_model", byModel},
+          {"harm_by_10s", r.harm_by_10s},
+          {"enemy_life_by_10s", r.enemy_life_by_10s},
+          {"squad_life_by_10s", r.squad_life_by_10s},
+          {"squad_max_life", r.squad_max_life},
+          {"survival_seconds", r.survival_seconds},
           {"wall_ms", r.wall_ms}};
 }
 
@@ -87,6 +96,28 @@ int livingEnemies() {
   for (const auto& e : enemies->enemies())
     if (e && e->isCanSelected) ++n;
   return n;
+}
+
+int64_t livingEnemyLife() {
+  EnemyManage* enemies = EnemyManage::Manage();
+  if (!enemies) return 0;
+  int64_t sum = 0;
+  for (const auto& e : enemies->enemies())
+    if (e && e->isCanSelected) sum += e->life();
+  return sum;
+}
+
+// The squad's life now and its full pool (heroes that have joined).
+std::pair<int64_t, int64_t> squadLife() {
+  RoleManage* roles = RoleManage::Manage();
+  if (!roles) return {0, 0};
+  int64_t life = 0, full = 0;
+  for (const auto& r : roles->roles())
+    if (Role* role = r.get()) {
+      life += std::max<int64_t>(0, role->life());
+      full += role->maxLife();
+    }
+  return {life, full};
 }
 
 int boxesOpened() {
@@ -171,9 +202,17 @@ BattleReport playOne(engine::Engine& world, uint64_t seed, double maxGameSeconds
   }
   AutoplayBot bot(kScreenW, kScreenH);
   bot.acceptRevival = acceptRevival;
+  BattleData* stats = BattleData::Manage();
   while (!flow->gameOver() && world.timeDouble() - gameStart < maxGameSeconds) {
     bot.update();
     world.tick(kFrame);
+    const auto [life, full] = squadLife();
+    report.squad_max_life = std::max(report.squad_max_life, full);
+    if (const int second = stats ? stats->battleTime() : -1;
+        second >= 0 && static_cast<size_t>(second / 10) >= report.squad_life_by_10s.size()) {
+      report.squad_life_by_10s.push_back(life);
+      report.enemy_life_by_10s.push_back(livingEnemyLife());
+    }
     report.peak_enemies = std::max(report.peak_enemies, livingEnemies());
     report.peak_bullets = std::max(report.peak_bullets, activeBullets());
     report.boxes_opened = std::max(report.boxes_opened, boxesOpened());
@@ -194,6 +233,11 @@ BattleReport playOne(engine::Engine& world, uint64_t seed, double maxGameSeconds
     report.gem = battle->gem();
     report.score = battle->score();
     report.hostages_saved = battle->hostagesRescued();
+    const SquadHarm& harm = battle->squadHarm;
+    for (int k = 0; k < static_cast<int>(HarmKind::Count); ++k)
+      report.harm[SquadHarm::kindName(static_cast<HarmKind>(k))] = harm.byKind[k];
+    report.harm_by_model = harm.byModel;
+    report.harm_by_10s = harm.byTenSeconds;
   }
   if (RoleManage* roles = RoleManage::Manage())
     for (const auto& r : roles->roles())
@@ -202,6 +246,10 @@ BattleReport playOne(engine::Engine& world, uint64_t seed, double maxGameSeconds
         report.squad_life += role->life();
       }
   report.bosses_killed = bosses;
+  report.survival_seconds = report.battle_seconds;
+  if (report.squad_alive == 0)
+    if (BattleData* battle = BattleData::Manage(); battle && battle->squadHarm.lastDeathAt >= 0)
+      report.survival_seconds = battle->squadHarm.lastDeathAt;
   // The battle screen shows the outcome, the bot answers the settlement (and what a win opens
   // over it) and goes on to the hub. Back at the hub is the hub's preparation done: the old
   // units gone, the next battle's squad behind it; a window the hub opens on top (the sign-in,

@@ -34,6 +34,7 @@ constexpr int kDecisionFrames = 4;    // a thumb does not change its mind every 
 constexpr float kDragPixels = 80.0f;  // well inside the knob radius, far outside the dead zone
 constexpr float kDangerRadius = 5.0f;
 constexpr float kSpreadLimit = 4.0f;
+constexpr float kOpenGround = 20.0f;  // the arena's points lie within 27 of its middle
 
 engine::Vector2 ground(const engine::Vector3& v) {
   return {v.x, v.z};
@@ -180,6 +181,10 @@ engine::Vector2 AutoplayBot::decide() {
   engine::Vector2 want(0.0f);
   if (kite) {
     want = push / danger;
+    // Kiting backs into the walls; past the open middle, lean back toward it.
+    const float edge = std::max(std::fabs(c.x), std::fabs(c.y));
+    if (edge > kOpenGround && glm::length(c) > 1e-3f)
+      want += -glm::normalize(c) * ((edge - kOpenGround) / 5.0f);
   } else if (objective.found && (objective.urgent || danger < 0.15f || gather)) {
     want = objective.point - c;
   } else if (survivorDist < 1e8f && (danger < 0.15f || gather)) {
@@ -201,6 +206,8 @@ engine::Vector2 AutoplayBot::decide() {
                               want.x * std::sin(angle) + want.y * std::cos(angle));
     if (walkable(c3, dir, 2.0f)) return dir;
   }
+  // Nothing ahead is open (pressed into a corner, or just off the mesh): head for the middle.
+  if (glm::length(c) > 1e-3f) return -glm::normalize(c);
   return {0.0f, 0.0f};
 }
 

@@ -59,6 +59,7 @@ void BattleData::clear() {
   killEnemyNUm(0);
   dropProps.clear();
   killInfo.clear();
+  squadHarm.clear();
 }
 
 void BattleData::intTimeLine() {

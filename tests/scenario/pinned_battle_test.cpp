@@ -28,10 +28,10 @@ const char* const kRepin =
 TEST(PinnedBattle, TheSeededBattleOnItsMapPlaysAsPinned) {
   const fs::path report =
       fs::temp_directory_path() / ("kr-pinned-" + std::to_string(::getpid()) + ".json");
-  const CommandResult run = runCommand(
-      std::string("'") + KR_KETTLERUN_EXE + "' --headless --autoplay --map " +
-      std::to_string(kMap) + " --seed " + std::to_string(kSeed) + " --report '" +
-      report.string() + "' 2>/dev/null");
+  const CommandResult run =
+      runCommand(std::string("'") + KR_KETTLERUN_EXE + "' --headless --autoplay --map " +
+                 std::to_string(kMap) + " --seed " + std::to_string(kSeed) + " --report '" +
+                 report.string() + "' 2>/dev/null");
   ASSERT_EQ(run.status, 0) << run.out;
   std::ifstream in(report);
   nlohmann::json now = nlohmann::json::parse(in, nullptr, false);

@@ -19,11 +19,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "frame/GameConfig.h"
+#include "ui/UIAdActivities.h"
 #include "ui/UIBattle.h"
 #include "ui/UIDialogs.h"
 #include "ui/UIGameOver.h"
 #include "ui/UINewbieGuide.h"
 #include "ui/UISkillBtn.h"
+#include "ui/UIUnlockRole.h"
 #include "ui/WindowManage.h"
 #include "ui/XPButton.h"
 
@@ -232,6 +234,14 @@ bool AutoplayBot::answerWindows() {
   if (UINewbieGuide* guide = manage->getWindow<UINewbieGuide>();
       guide && guide->gameObject()->activeSelf() && guide->button)
     return tap(guide->button->transform());
+  // What a won battle opens over the settlement (it comes back once they close): the hero the
+  // map names, the score reach reward taken as it stands.
+  if (UIUnlockRole* unlock = manage->getWindow<UIUnlockRole>();
+      unlock && unlock->gameObject()->activeSelf())
+    return tap(unlock->transform()->Find(UIUnlockRole::ClosePath));
+  if (UIReachActivity* reach = manage->getWindow<UIReachActivity>();
+      reach && reach->gameObject()->activeSelf())
+    return tap(reach->transform()->Find(UIReachActivity::YesPath));
   if (UIGameOver* over = manage->getWindow<UIGameOver>(); over && over->gameObject()->activeSelf())
     return tap(over->transform()->Find(UIGameOver::OkPath)) ||
            tap(over->transform()->Find(UIGameOver::ContinuePath));

@@ -540,7 +540,7 @@ MAP_PLAN = {
     4004: dict(type=1, ref=3, carrier=(10001, 1)),
     4005: dict(type=3, ref=1, time=60, boss=[13], boxes=True, lens=True, difficulty=1),
     4006: dict(type=1, ref=2, traps=[0, 1]),
-    4007: dict(type=2, ref=1, rescue=12, traps=[2], difficulty=2),
+    4007: dict(type=2, ref=1, rescue=12, traps=[2], difficulty=2, scale=1.3),
     4008: dict(type=1, ref=2, carrier=(10001, 2), trap_enemies=[0, 1], difficulty=2),
     4009: dict(type=3, ref=1, time=90, traps=[3], boxes=True),
     4010: dict(type=1, ref=2, boss=[14], lens=True, difficulty=1),

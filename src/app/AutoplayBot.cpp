@@ -212,7 +212,12 @@ engine::Vector2 AutoplayBot::decide() {
   } else {
     return {0.0f, 0.0f};  // they are at hand: stand and fight
   }
-  if (toPoint) want = pathTo(c3, c + want) - c;
+  if (toPoint) {
+    // The mesh's path is open ground by its making: no turning off it, even from just off the
+    // mesh along a wall, where every look ahead reads blocked.
+    want = pathTo(c3, c + want) - c;
+    if (glm::length(want) > 1e-3f) return glm::normalize(want);
+  }
   if (glm::length(want) < 1e-3f) want = engine::Vector2(0.0f, 1.0f);
   want = glm::normalize(want);
   // Keep off walls: turn in 30 degree steps until the ground ahead is open.

@@ -194,6 +194,71 @@ TEST_F(GlRender, AMirroredPartShowsItsOutside) {
   EXPECT_NEAR(mirrored.g, plain.g, 0.05f);
 }
 
+// The renderer keeps what it learnt of each renderer from frame to frame; every change must
+// still show in the very next frame.
+TEST_F(GlRender, ChangesToRenderersShowInTheNextFrame) {
+  auto red = [](Color c) { return c.r > c.g + 0.3f && c.r > c.b + 0.3f; };
+  auto green = [](Color c) { return c.g > c.r + 0.2f && c.g > c.b + 0.2f; };
+  auto blue = [](Color c) { return c.b > c.r + 0.3f && c.b > c.g + 0.2f; };
+  auto yellow = [](Color c) { return c.r > c.b + 0.3f && c.g > c.b + 0.3f; };
+  auto bare = [](Color c) { return saturation(c) < 0.1f; };   // the grey floor
+  auto at = [](float x) { return Vector3{x, 0.5f, -0.5f}; };  // a box's front face
+
+  MeshRenderer* early = box("Early", {0, 0.5f, 0}, {1, 1, 1}, {0.1f, 0.8f, 0.1f, 1});
+  auto* cart = GameObject::Create("Cart");
+  cart->transform()->setPosition({-2, 0, 0});
+  MeshRenderer* crate = box("Crate", {0, 0, 0}, {1, 1, 1}, {0.9f, 0.1f, 0.1f, 1});
+  crate->transform()->SetParent(cart->transform(), false);
+  crate->transform()->setLocalPosition({0, 0.5f, 0});
+  MeshRenderer* late = box("Late", {2, 0.5f, 0}, {1, 1, 1}, {0.1f, 0.2f, 0.9f, 1});
+  auto* truck = GameObject::Create("Truck");
+  truck->transform()->setPosition({3.5f, 0, 0});
+
+  auto image = frame();
+  EXPECT_TRUE(green(pixelAt(image, at(0))));
+  EXPECT_TRUE(red(pixelAt(image, at(-2))));
+  EXPECT_TRUE(blue(pixelAt(image, at(2))));
+
+  cart->transform()->setPosition({-3.5f, 0, 0});  // the parent moves, not the crate
+  image = frame();
+  EXPECT_TRUE(red(pixelAt(image, at(-3.5f))));
+  EXPECT_TRUE(bare(pixelAt(image, at(-2))));
+
+  crate->transform()->SetParent(truck->transform(), false);
+  image = frame();
+  EXPECT_TRUE(red(pixelAt(image, at(3.5f))));
+  EXPECT_TRUE(bare(pixelAt(image, at(-3.5f))));
+
+  auto paint = Material::Create("Standard", "Paint");
+  paint->setColor({0.9f, 0.9f, 0.1f, 1});
+  crate->setSharedMaterial(paint);
+  EXPECT_TRUE(yellow(pixelAt(frame(), at(3.5f))));
+  crate->setMesh(nullptr);
+  EXPECT_TRUE(bare(pixelAt(frame(), at(3.5f))));
+  crate->setMesh(Mesh::Primitive(MeshKind::Box));
+  EXPECT_TRUE(yellow(pixelAt(frame(), at(3.5f))));
+
+  early->gameObject()->SetActive(false);
+  image = frame();
+  EXPECT_TRUE(bare(pixelAt(image, at(0))));
+  EXPECT_TRUE(blue(pixelAt(image, at(2))));
+  early->gameObject()->SetActive(true);
+  EXPECT_TRUE(green(pixelAt(frame(), at(0))));
+
+  // A renderer before the others goes away; those after it keep their own places and colours.
+  GameObject::Destroy(early->gameObject());
+  frame();
+  late->transform()->setPosition({0, 0.5f, 0});
+  image = frame();
+  EXPECT_TRUE(blue(pixelAt(image, at(0))));
+  EXPECT_TRUE(bare(pixelAt(image, at(2))));
+  EXPECT_TRUE(yellow(pixelAt(image, at(3.5f))));
+  box("New", {-2, 0.5f, 0}, {1, 1, 1}, {0.1f, 0.8f, 0.1f, 1});
+  image = frame();
+  EXPECT_TRUE(green(pixelAt(image, at(-2))));
+  EXPECT_TRUE(blue(pixelAt(image, at(0))));
+}
+
 }  // namespace
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "AllocCount.h"
 #include "compose/GameComponents.h"
@@ -26,15 +27,18 @@ namespace {
 using namespace engine;
 
 // The plaza map with a squad of 8, `enemies` enemies running at it, a boss and four effects.
-void buildStressBattle(int enemies) {
+// Returns the units.
+std::vector<GameObject*> buildStressBattle(int enemies) {
+  std::vector<GameObject*> units;
   SceneManager::LoadScene("map_2");
   const Vector3 c{0, 0, -8};
   if (Camera* cam = Camera::main()) cam->transform()->setPosition({c.x, 18, c.z - 28});
-  auto put = [](const std::string& path, Vector3 at, const char* state, float t) {
+  auto put = [&units](const std::string& path, Vector3 at, const char* state, float t) {
     auto tmpl = Resources::Load<GameObjectTemplate>(path);
     if (!tmpl) return;
     GameObject* go = Instantiate(tmpl);
     go->transform()->setPosition(at);
+    units.push_back(go);
     if (auto* a = go->GetComponentInChildren<Animator>()) a->Play(state, t);
   };
   for (int i = 0; i < 8; ++i)
@@ -57,9 +61,12 @@ void buildStressBattle(int enemies) {
     ps->startSpeed = 3;
     ps->startSize = 0.4f;
   }
+  return units;
 }
 
-void BM_StressBattleFrame(benchmark::State& state) {
+// `moving`: every unit steps before each frame, as in a battle, so nothing the renderer learnt
+// of their placement in the last frame holds.
+void stressBattleFrame(benchmark::State& state, bool moving) {
   Log::setEnabled(false);
   registerGameComponents();
   std::string why;
@@ -73,13 +80,17 @@ void BM_StressBattleFrame(benchmark::State& state) {
   }
   Engine world;
   view->attach(RenderSystem::get());
-  buildStressBattle(static_cast<int>(state.range(0)));
+  const std::vector<GameObject*> units = buildStressBattle(static_cast<int>(state.range(0)));
   world.runFrames(10);  // mesh uploads, particles under way
   glFinish();
   double cpu = 0, build = 0;
   uint64_t allocs = 0;
   int64_t frames = 0;
   for (auto _ : state) {
+    if (moving) {
+      const float step = frames % 2 ? -0.01f : 0.01f;
+      for (GameObject* go : units) go->transform()->Translate({step, 0, 0});
+    }
     kr_bench::AllocationScope scope;
     RenderSystem::get().render();
     glFinish();  // count the rasteriser's work, not only issuing it
@@ -96,7 +107,17 @@ void BM_StressBattleFrame(benchmark::State& state) {
   state.counters["build_ms"] = frames ? build / frames : 0;
   state.counters["allocs_per_frame"] = frames ? double(allocs) / frames : 0;
 }
+void BM_StressBattleFrame(benchmark::State& state) {
+  stressBattleFrame(state, false);
+}
+void BM_StressBattleFrameMoving(benchmark::State& state) {
+  stressBattleFrame(state, true);
+}
 // Arguments: enemies, MSAA samples, shadow map size (0: no shadows).
+BENCHMARK(BM_StressBattleFrameMoving)
+    ->Args({200, 4, 2048})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_StressBattleFrame)
     ->Args({60, 4, 2048})
     ->Args({200, 4, 2048})

@@ -1,7 +1,6 @@
 #include "engine/render/ProceduralPose.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -13,9 +12,9 @@ namespace {
 constexpr float kTau = 6.2831853f;
 
 bool has(std::string_view name, std::string_view word) {
-  auto lower = [](char c) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  };
+  // State names are ASCII; the locale's tolower is a call per letter, for every animated model
+  // in every frame.
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
   if (word.size() > name.size()) return false;
   for (size_t i = 0; i + word.size() <= name.size(); ++i) {
     size_t k = 0;

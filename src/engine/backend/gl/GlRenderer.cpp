@@ -309,6 +309,30 @@ void GlRenderer::releaseTextureTargets(bool unusedOnly) {
   }
 }
 
+namespace {
+
+void prefetchRenderer(const std::vector<Renderer*>& renderers, size_t i) {
+  const size_t n = renderers.size();
+  if (i + 8 < n) {
+    const char* r = reinterpret_cast<const char*>(renderers[i + 8]);
+    __builtin_prefetch(r);
+    __builtin_prefetch(r + 64);
+  }
+  if (i + 4 < n) {
+    const Renderer* r = renderers[i + 4];
+    __builtin_prefetch(r->gameObject());
+    __builtin_prefetch(r->sharedMaterials().data());
+  }
+  if (i + 2 < n)
+    if (const Transform* t = renderers[i + 2]->transform()) {
+      __builtin_prefetch(t);
+      __builtin_prefetch(reinterpret_cast<const char*>(t) + 64);
+      __builtin_prefetch(t->parent());  // a hint: null is fine
+    }
+}
+
+}  // namespace
+
 void GlRenderer::collect(RenderSystem& scene, const Camera& camera, const Matrix4& viewProj) {
   for (auto& b : casterBuckets_) b.clear();
   // Only an enabled animator poses its model: most renderers' objects have none, and a search
@@ -324,7 +348,13 @@ void GlRenderer::collect(RenderSystem& scene, const Camera& camera, const Matrix
   const Frustum lightFrustum(lightViewProj_);
   const Vector3 eye = camera.transform()->position();
   const Vector3 forward = camera.transform()->forward();
-  for (Renderer* r : scene.renderers()) {
+  const auto& renderers = scene.renderers();
+  for (size_t i = 0; i < renderers.size(); ++i) {
+    // The walk waits on memory, not arithmetic (the rasteriser has just emptied the caches):
+    // ask for what the next renderers will read while this one is worked on, each step of the
+    // chain (renderer, then its object and materials, then its transform) from the one before.
+    prefetchRenderer(renderers, i);
+    Renderer* r = renderers[i];
     // MeshRenderer is final: a type check is enough, and cheaper than a cast per renderer.
     if (typeid(*r) != typeid(MeshRenderer)) continue;
     auto* mr = static_cast<MeshRenderer*>(r);

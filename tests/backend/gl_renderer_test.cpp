@@ -143,6 +143,29 @@ TEST_F(GlRender, ACrowdDrawsInTheSameFewCallsAsAFewUnitsEachInItsOwnColours) {
   EXPECT_EQ(pixelAt(crowd, {1.5f, 0.5f, -0.5f}), blue);
 }
 
+TEST_F(GlRender, OneMeshUnderDifferentMaterialCountsDrawsEachRendererItsOwnWay) {
+  // The unit's head takes the second material where there is one, the only one otherwise.
+  const auto mesh = unitMesh();
+  auto material = [](Color c) {
+    auto m = Material::Create("Standard", "M");
+    m->setColor(c);
+    return m;
+  };
+  auto* one = GameObject::Create("One")->AddComponent<MeshRenderer>(mesh);
+  one->transform()->setPosition({-1.5f, 0, 0});
+  one->setSharedMaterials({material({0.9f, 0.1f, 0.1f, 1})});
+  auto* two = GameObject::Create("Two")->AddComponent<MeshRenderer>(mesh);
+  two->transform()->setPosition({1.5f, 0, 0});
+  two->setSharedMaterials({material({0.9f, 0.1f, 0.1f, 1}), material({0.1f, 0.2f, 0.9f, 1})});
+  for (int i = 0; i < 2; ++i) {  // the second frame draws from what the first one made
+    const auto image = frame();
+    const Color oneHead = pixelAt(image, {-1.5f, 1.4f, -0.4f});
+    const Color twoHead = pixelAt(image, {1.5f, 1.4f, -0.4f});
+    EXPECT_GT(oneHead.r, oneHead.b + 0.3f) << "frame " << i;
+    EXPECT_GT(twoHead.b, twoHead.r + 0.3f) << "frame " << i;
+  }
+}
+
 TEST_F(GlRender, AMirroredPartShowsItsOutside) {
   // The same slab twice, one through a mirroring scale: both show their sunlit top.
   auto slab = [](float sx) {

@@ -45,20 +45,12 @@ void GlMeshCache::init() {
 
 const GpuMesh& GlMeshCache::mesh(const std::shared_ptr<const Mesh>& mesh, int materialCount) {
   materialCount = std::max(1, materialCount);
-  auto it = entries_.find(mesh.get());
-  if (it != entries_.end()) {
-    // The same control block is the same mesh (alive: the caller holds it); otherwise a newer
-    // mesh took the address, or the renderer's slot count changed.
-    const Entry& e = it->second;
-    if (!e.mesh.owner_before(mesh) && !mesh.owner_before(e.mesh) &&
-        e.materialCount == materialCount)
-      return e.gpu;
-  } else {
-    it = entries_.emplace(mesh.get(), Entry{}).first;
-  }
+  auto [it, added] = entries_.try_emplace(Key{mesh.get(), materialCount});
   Entry& entry = it->second;
+  // The same control block is the same mesh (alive: the caller holds it); otherwise a newer mesh
+  // took the address of one that is gone.
+  if (!added && !entry.mesh.owner_before(mesh) && !mesh.owner_before(entry.mesh)) return entry.gpu;
   entry.mesh = mesh;
-  entry.materialCount = materialCount;
   entry.gpu.slots.assign(static_cast<size_t>(materialCount), {});
   entry.gpu.bounds = mesh->bounds();
   for (const MeshPart& part : mesh->parts) {

@@ -2,6 +2,7 @@
 #include <array>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/backend/gl/Gl.h"
@@ -59,12 +60,20 @@ class GlMeshCache {
  private:
   struct Entry {
     std::weak_ptr<const Mesh> mesh;
-    int materialCount = 0;
     GpuMesh gpu;
+  };
+  // One entry per mesh and slot count: renderers sharing a mesh with different numbers of
+  // materials each keep theirs, and the slots a frame has gathered stay where they are.
+  using Key = std::pair<const Mesh*, int>;
+  struct KeyHash {
+    size_t operator()(const Key& k) const {
+      return std::hash<const Mesh*>()(k.first) ^
+             (static_cast<size_t>(k.second) * 0x9e3779b97f4a7c15u);
+    }
   };
 
   std::array<GpuShape, 6> shapes_{};
-  std::unordered_map<const Mesh*, Entry> entries_;
+  std::unordered_map<Key, Entry, KeyHash> entries_;
 };
 
 }  // namespace engine::gl

@@ -10,6 +10,7 @@
 namespace engine {
 
 class Collider;
+class PhysicsRecorder;
 class Rigidbody;
 class GameObject;
 
@@ -49,6 +50,8 @@ class PhysicsWorld : public EngineSystem {
                                   float maxDistance, int layerMask,
                                   QueryTriggerInteraction triggers, bool nearestOnly);
   void syncTransforms();
+  // Benchmarks only: sees every Bullet add, remove, step and ray query (nullptr: off).
+  void setRecorder(PhysicsRecorder* recorder);
 
   // Colliders in the world and trigger/contact pairs currently reported.
   size_t colliderCount() const;

@@ -86,6 +86,16 @@ struct BodyBinding {
   Vector3 velocityBeforeStep{0.0f};
 };
 
+// What the pair filter knows of one side of a candidate pair.
+struct PairSide {
+  bool valid = false;        // a collider, or a body with at least one shape
+  const void* rb = nullptr;  // the Rigidbody it moves with
+  int layer = 0;
+  bool trigger = false;
+  bool dynamic = false;
+};
+PairSide pairSide(const btCollisionObject* object);
+
 }  // namespace detail
 
 struct PhysicsWorld::Impl {
@@ -192,6 +202,7 @@ struct PhysicsWorld::Impl {
   uint64_t removalsAtStart = 0;
   int delivering = 0;
   std::vector<const Collider*> destroyed;
+  PhysicsRecorder* recorder = nullptr;  // a benchmark's, never the game's
 };
 
 }  // namespace engine

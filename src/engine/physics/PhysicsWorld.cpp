@@ -414,7 +414,11 @@ void PhysicsWorld::Impl::sync(bool beforeStep) {
     ColliderBinding& cb = *owned;
     Collider& c = *cb.collider;
     // The nearest Rigidbody up the hierarchy carries the collider, if it is in the world.
-    Rigidbody* attached = nearestBody(c.gameObject());
+    if (cb.linkDirty || relinkAll || (cb.link && cb.link->destroyQueued())) {
+      cb.link = nearestBody(c.gameObject());
+      cb.linkDirty = false;
+    }
+    Rigidbody* attached = cb.link;
     if (attached && !attached->binding_) attached = nullptr;
     BodyBinding* body = (attached && !c.isTrigger()) ? attached->binding_ : nullptr;
     const detail::ShapeKey key = makeKey(c);
@@ -450,7 +454,21 @@ void PhysicsWorld::Impl::sync(bool beforeStep) {
     pushBodyPose(*bb, !beforeStep);
     bb->velocityBeforeStep = toGlm(bb->body->getLinearVelocity());
   }
+  relinkAll = false;
   graveyard.clear();
+  noteSynced();
+}
+
+void PhysicsWorld::Impl::noteSynced() {
+  syncedStamp = Transform::changeStamp();
+  syncedEdits = detail::physicsEdits;
+}
+
+void PhysicsWorld::Impl::syncIfChanged() {
+  if (syncedStamp == Transform::changeStamp() && syncedEdits == detail::physicsEdits &&
+      !matrixDirty && !relinkAll)
+    return;
+  sync();
 }
 
 void PhysicsWorld::Impl::step(float dt) {
@@ -523,6 +541,26 @@ void PhysicsWorld::setRecorder(PhysicsRecorder* recorder) {
   impl_->recorder = recorder;
 }
 
+void PhysicsWorld::onParentChanged(Transform* moved) {
+  // Colliders under the moved object may have another body above them now.
+  ++detail::physicsEdits;
+  std::vector<Transform*>& stack = relinkStack_;
+  stack.assign(1, moved);
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    for (const auto& comp : t->gameObject()->components())
+      if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->binding_)
+        c->binding_->linkDirty = true;
+    stack.insert(stack.end(), t->children().begin(), t->children().end());
+  }
+}
+
+void PhysicsWorld::bodyComponentsChanged() {
+  impl_->relinkAll = true;
+  ++detail::physicsEdits;
+}
+
 void PhysicsWorld::onObjectDestroyed(GameObject* object) {
   if (!object) return;
   for (Collider* c : object->GetComponents<Collider>()) removeCollider(c, true);
@@ -576,7 +614,7 @@ std::vector<RaycastHit> PhysicsWorld::raycast(const Vector3& origin, const Vecto
   if (std::isnan(maxDistance) || maxDistance <= 0.0f) return {};
   PhysicsRecorder* const recorder = impl_->recorder;
   if (recorder) recorder->mark(PhysicsRecorder::Mark::QueryBegin);
-  impl_->sync();
+  impl_->syncIfChanged();
   const float reach = std::min(maxDistance, kMaxRayLength);
   const Vector3 dir = direction / len;
   const btVector3 from = toBt(origin);
@@ -629,7 +667,7 @@ std::vector<RaycastHit> PhysicsWorld::raycast(const Vector3& origin, const Vecto
 }
 
 void PhysicsWorld::syncTransforms() {
-  impl_->sync();
+  impl_->syncIfChanged();
 }
 
 size_t PhysicsWorld::colliderCount() const {
@@ -646,6 +684,7 @@ void PhysicsWorld::addCollider(Collider* collider) {
   cb->id = collider->instanceId();
   cb->index = impl_->colliders.size();
   collider->binding_ = cb.get();
+  ++detail::physicsEdits;
   impl_->colliders.push_back(std::move(cb));
 }
 
@@ -664,6 +703,7 @@ void PhysicsWorld::removeCollider(Collider* collider, bool deliverExits) {
   }
   im.colliders.pop_back();
   collider->binding_ = nullptr;
+  ++detail::physicsEdits;
   if (deliverExits && !shuttingDown() && !ended.empty()) im.deliverExits(ended);
 }
 
@@ -691,6 +731,7 @@ void PhysicsWorld::addRigidbody(Rigidbody* rb) {
   bb->layer = layerOf(rb->gameObject());
   rb->binding_ = bb.get();
   im.bodies.push_back(std::move(bb));
+  ++detail::physicsEdits;
 }
 
 void PhysicsWorld::removeRigidbody(Rigidbody* rb) {
@@ -724,6 +765,7 @@ void PhysicsWorld::removeRigidbody(Rigidbody* rb) {
   }
   im.bodies.pop_back();
   rb->binding_ = nullptr;
+  ++detail::physicsEdits;
 }
 
 }  // namespace engine

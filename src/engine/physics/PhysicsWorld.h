@@ -13,6 +13,7 @@ class Collider;
 class PhysicsRecorder;
 class Rigidbody;
 class GameObject;
+class Transform;
 
 // The Bullet world of one Engine (Engine::current().system<PhysicsWorld>()). Each fixed step
 // it pushes Transform changes into the world, runs exactly one simulation step of the fixed
@@ -40,6 +41,9 @@ class PhysicsWorld : public EngineSystem {
   int order() const override { return -100; }
   void fixedStep(float fixedDelta) override;
   void onObjectDestroyed(GameObject* object) override;
+  void onParentChanged(Transform* moved) override;
+  // A Rigidbody component was made or destroyed: every collider looks for its body again.
+  void bodyComponentsChanged();
 
   Vector3 gravity() const;
   void setGravity(const Vector3& value);
@@ -69,6 +73,7 @@ class PhysicsWorld : public EngineSystem {
 
  private:
   std::unique_ptr<Impl> impl_;
+  std::vector<Transform*> relinkStack_;
 };
 
 }  // namespace engine

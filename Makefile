@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: run test test-asan bench bootstrap format fuzz fuzz-run soak
+.PHONY: run test test-asan bench bootstrap format fuzz fuzz-run soak balance
 
 bootstrap:
 	@bash scripts/bootstrap
@@ -50,3 +50,10 @@ soak: bootstrap
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# The bot over every map at progression power and at level 1, and three 60-minute sessions,
+# written into docs/balance.md; not part of `make test`.
+balance: bootstrap
+	@cmake --preset ci >/dev/null
+	@cmake --build --preset ci -j $(JOBS) --target kettlerun
+	@python3 scripts/balance build/ci/kettlerun

@@ -556,7 +556,7 @@ MAP_PLAN = {
     4021: dict(type=1, ref=2, traps=[1, 2, 3, 7, 8], trap_enemies=[0, 5]),
     4022: dict(type=2, ref=2, rescue=6, boxes=True, trap_enemies=[6]),
     4023: dict(type=1, ref=1, carrier=(10003, 7), boss=[15], difficulty=1, trap_enemies=[4, 8]),
-    4024: dict(type=3, ref=1, time=180, traps=[5, 6], boxes=True, trap_enemies=[1, 2, 3]),
+    4024: dict(type=3, ref=1, time=150, traps=[5, 6], boxes=True, trap_enemies=[1, 2, 3]),
     4025: dict(type=1, ref=2, traps=[0, 4, 7], boss=[16, 14, 15], lens=True, difficulty=2, trap_enemies=[7]),
 }
 FEATURED = [1, 2, 3, 4, 5, 6]
@@ -653,7 +653,9 @@ def build_maps(layouts):
         g_late = group(gbase + 3, mix_late, elites_t + (elites_n[:k] if k >= 3 else []), reward=3)
         pr = pressure(n, plan)
         total = int(round((30 + 4 * n) * pr))
-        interval = 6 if mtype == 3 else 7
+        # the last two chapters bring their bigger waves closer together: a battle there is
+        # over in about two minutes, not three
+        interval = 6 if mtype == 3 or n >= 16 else 7
         t_end = plan.get("time", 0) - 6 if mtype == 3 else None
         t = 3
         spawned = 0

@@ -11,6 +11,7 @@
 #include "actors/TargetQuery.h"
 #include "actors/Weapon.h"
 #include "battle/BattleData.h"
+#include "battle/SquadHarm.h"
 #include "data/Records.h"
 #include "data/TypeConstants.h"
 #include "engine/anim/Animator.h"
@@ -203,6 +204,7 @@ void Actor::doDeath() {
   const int32_t param = static_cast<int32_t>(static_cast<double>(actorData->deathCoe) *
                                              static_cast<double>(actorData->attack));
   EffectsManager* effects = EffectsManager::Manage();
+  const HarmScope by(HarmSource::of(this, HarmKind::Effect));
   switch (actorData->deathEffect) {
     case DeathEffectType::Blast:
       if (effects)

@@ -43,6 +43,7 @@ bool Bullet::flying() const {
 void Bullet::init(const std::string& tag, int64_t powe) {
   attackTag = tag;
   attackPowe = powe;
+  harmSource = HarmSource{HarmKind::Bullet, 0};
   // Deliberate: a pooled bullet starts every shot with its template's decays and bounces, not
   // with what its previous flights left over.
   attNum = templateAttNum_;
@@ -150,6 +151,7 @@ void Bullet::onTrigger(engine::Collider* other) {
   const bool isSolid = tag == GameConfig::BildTag || (tag == GameConfig::FloorTag && !ignoreFloor);
   if (!isTarget && !isSolid) return;
   Actor* actor = isTarget ? other->GetComponent<Actor>() : nullptr;
+  const HarmScope by(harmSource);
   switch (harmType) {
     case BulletHarmType::Collision:
       if (!flying()) return;
@@ -221,8 +223,10 @@ void Bullet::exploded() {
   move_ = Move::None;
   isRunTrace = false;
   if (harmType == BulletHarmType::Effect)
-    if (EffectsManager* effects = EffectsManager::Manage())
+    if (EffectsManager* effects = EffectsManager::Manage()) {
+      const HarmScope by(harmSource);
       effects->playEffects(effectsType, transform()->position(), 4.0f, attackPowe, attackTag);
+    }
   if (harmType == BulletHarmType::Explosion) playBattleSound(3005);
   if (actionSequence.running()) StopCoroutine(actionSequence);
   actionSequence = StartCoroutine(burst());

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "actors/EffectsType.h"
+#include "battle/SquadHarm.h"
 #include "engine/assets/FieldBinder.h"
 #include "engine/core/Math.h"
 #include "frame/Event.h"
@@ -67,6 +68,7 @@ class Bullet : public PoolItem {
   // --- per shot ---
   std::string attackTag;
   int64_t attackPowe = 0;
+  HarmSource harmSource{HarmKind::Bullet, 0};  // whose shot it is, for the squad's harm figures
   float power = 0.0f;
   engine::Ref<Actor> traceTarget;
   bool isRunTrace = false;

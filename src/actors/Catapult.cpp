@@ -1,7 +1,9 @@
 #include "actors/Catapult.h"
 
+#include "actors/Actor.h"
 #include "actors/Bullet.h"
 #include "actors/CodeFragment.h"
+#include "engine/core/GameObject.h"
 
 void Catapult::startAttack(int64_t attackPowe, int attackNum, float duration, float intervalTime) {
   StartCoroutine(startFire(attackPowe, duration, attackNum, intervalTime));
@@ -29,10 +31,13 @@ void Catapult::fire(int64_t attackPowe, float power, int num, float) {
   const std::string name = bullet();
   if (name.empty()) return;
   const engine::Vector3 d = aimDirection();
+  const HarmSource shooter =
+      HarmSource::of(gameObject()->GetComponentInParent<Actor>(), HarmKind::Bullet);
   for (size_t p = 0; p < ejectionPoint.size(); ++p) {
     for (int i = 0; i < num; ++i) {
       Bullet* b = CodeFragment::CrateBullet(name, transform()->position(), attackTag, attackPowe);
       if (!b) return;
+      b->harmSource = shooter;
       b->DOMove(d, power);
     }
   }

@@ -1,6 +1,8 @@
 #include "actors/ColdWeapon.h"
 
 #include "actors/Actor.h"
+#include "battle/SquadHarm.h"
+#include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 
 void ColdWeapon::close() {
@@ -37,6 +39,8 @@ void ColdWeapon::OnTriggerEnter(engine::Collider* other) {
 void ColdWeapon::damageTo(engine::Collider* other) {
   if (attackNum <= 0 || !other || other->tag() != attackTag) return;
   if (Actor* actor = other->GetComponent<Actor>()) {
+    const HarmScope by(
+        HarmSource::of(gameObject()->GetComponentInParent<Actor>(), HarmKind::Contact));
     actor->takeDamage(attackPowe);
     --attackNum;
   }

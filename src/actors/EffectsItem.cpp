@@ -16,6 +16,9 @@ void EffectsItem::SetActive(bool value) {
 void EffectsItem::show(float time, int64_t p, const std::string& tag) {
   param = p;
   targetTag = tag;
+  harmSource = HarmScope::current();
+  if (harmSource.kind != HarmKind::Boss && harmSource.kind != HarmKind::Trap)
+    harmSource.kind = HarmKind::Effect;
   lifeTimer_.Cancel();
   engine::Ref<EffectsItem> self(this);
   lifeTimer_ = engine::Timer::Register(
@@ -33,7 +36,10 @@ Actor* EffectsItem::harmedActor(engine::Collider* other) const {
 }
 
 void EffectsItem_ChaBei::OnTriggerEnter(engine::Collider* other) {
-  if (Actor* actor = harmedActor(other)) actor->takeDamage(param);
+  if (Actor* actor = harmedActor(other)) {
+    const HarmScope by(harmSource);
+    actor->takeDamage(param);
+  }
 }
 
 void EffectsItem_HuoJian::show(float time, int64_t p, const std::string& tag) {
@@ -42,7 +48,10 @@ void EffectsItem_HuoJian::show(float time, int64_t p, const std::string& tag) {
 }
 
 void EffectsItem_HuoJian::OnTriggerEnter(engine::Collider* other) {
-  if (Actor* actor = harmedActor(other)) actor->takeDamage(param);
+  if (Actor* actor = harmedActor(other)) {
+    const HarmScope by(harmSource);
+    actor->takeDamage(param);
+  }
 }
 
 void EffectsItem_JiQiang::show(float time, int64_t p, const std::string& tag) {
@@ -56,7 +65,10 @@ void EffectsItem_JiQiang::OnTriggerEnter(engine::Collider* other) {
   UserData* user = UserData::Manage();
   DataManage* data = DataManage::Manage();
   if (!user || !data) return;
-  if (const DMap* map = data->getData<DMap>(user->mapId())) actor->takeDamage(map->skillDamage);
+  if (const DMap* map = data->getData<DMap>(user->mapId())) {
+    const HarmScope by(harmSource);
+    actor->takeDamage(map->skillDamage);
+  }
 }
 
 void EffectsItem_HuDun::SetActive(bool value) {

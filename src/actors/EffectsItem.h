@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include "battle/SquadHarm.h"
 
 #include "engine/assets/FieldBinder.h"
 #include "engine/core/Math.h"
@@ -24,6 +25,7 @@ class EffectsItem : public PoolItem {
 
   int64_t param = 0;
   std::string targetTag;
+  HarmSource harmSource;  // whose effect it is (the harm being dealt when it was shown)
 
   static void bindFields(engine::FieldBinder&) {}
 

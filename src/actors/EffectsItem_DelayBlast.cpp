@@ -62,7 +62,10 @@ void EffectsItem_DelayBlast::onContact(engine::Collider* other) {
     StartCoroutine(blast());
     return;
   }
-  if (Actor* actor = harmedActor(other)) actor->takeDamage(param);
+  if (Actor* actor = harmedActor(other)) {
+    const HarmScope by(harmSource);
+    actor->takeDamage(param);
+  }
 }
 
 void EffectsItem_DelayBlast::bindFields(engine::FieldBinder& b) {

@@ -41,7 +41,10 @@ engine::Routine EffectsItem_Poison::pulses(float time) {
 }
 
 void EffectsItem_Poison::onContact(engine::Collider* other) {
-  if (Actor* actor = harmedActor(other)) actor->takeDamage(param);
+  if (Actor* actor = harmedActor(other)) {
+    const HarmScope by(harmSource);
+    actor->takeDamage(param);
+  }
 }
 
 void EffectsItem_Poison::bindFields(engine::FieldBinder& b) {

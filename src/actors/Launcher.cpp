@@ -6,6 +6,7 @@
 #include "actors/Actor.h"
 #include "actors/Bullet.h"
 #include "actors/CodeFragment.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
 void Launcher::startAttack(int64_t attackPowe, int attackNum, float duration, float intervalTime) {
@@ -63,9 +64,12 @@ void Launcher::fire(int64_t attackPowe, float power, int num, float sectorAngle)
     targets = CodeFragment::getTargets_SortByDis(attackTag, at);
   }
   const engine::Vector3 facing = aimDirection();
+  const HarmSource shooter =
+      HarmSource::of(gameObject()->GetComponentInParent<Actor>(), HarmKind::Bullet);
   for (int i = 0; i < num; ++i) {
     Bullet* b = CodeFragment::CrateBullet(name, transform()->position(), attackTag, attackPowe);
     if (!b) return;  // logged by the pool
+    b->harmSource = shooter;
     engine::Vector3 d = facing;
     if (step > 0.0f) {
       const float yaw = glm::radians(base + step * static_cast<float>(i));

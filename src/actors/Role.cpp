@@ -1,9 +1,12 @@
 #include "actors/Role.h"
 
+#include <algorithm>
+
 #include "actors/BattleSound.h"
 
 #include "actors/ActorAction.h"
 #include "actors/ActorSkill.h"
+#include "battle/BattleData.h"
 #include "battle/RoleManage.h"
 #include "data/DataManage.h"
 #include "data/Formula.h"
@@ -143,8 +146,14 @@ void Role::takeDamage(int64_t value) {
       isFromHarm() || !isCanSelected)
     return;
   playBattleSound(3010);
+  const int64_t before = life();
   life(life() - value);
+  BattleData* battle = BattleData::Manage();
+  if (battle)
+    battle->squadHarm.add(HarmScope::current(), before - std::max<int64_t>(0, life()),
+                          battle->battleTime());
   if (life() > 0) return;
+  if (battle) battle->squadHarm.lastDeathAt = battle->battleTime();
   doDeath();
   isCenterRole = false;
   if (UserData* user = UserData::Manage()) user->characterDeaths(user->characterDeaths() + 1);

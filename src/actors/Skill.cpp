@@ -5,6 +5,7 @@
 #include "actors/Enemy.h"
 #include "battle/EnemyManage.h"
 #include "battle/RoleManage.h"
+#include "battle/SquadHarm.h"
 #include "data/Records.h"
 #include "engine/core/Log.h"
 #include "engine/timer/Timer.h"
@@ -121,9 +122,11 @@ void Skill::applyEffectValue(const Targets& actors, int64_t evLong, float evFloa
       case SkillType::Heal:
         a->healDamage(evLong);
         break;
-      case SkillType::Damage:
+      case SkillType::Damage: {
+        const HarmScope by(HarmSource::of(caster.get(), HarmKind::Skill));
         a->takeDamage(evLong);
         break;
+      }
       case SkillType::Attack:
         a->coefficientAttack(evFloat);
         break;
@@ -141,6 +144,7 @@ void Skill::applyEffectValue(const Targets& actors, int64_t evLong, float evFloa
           engine::Vector3 p = a->transform()->position();
           p.y = 0.0f;
           const Actor* from = caster.get();
+          const HarmScope by(HarmSource::of(from, HarmKind::Skill));
           effects->playEffects(static_cast<EffectsType>(skillData->speEffect), p,
                                skillData->effectDur, static_cast<int32_t>(_effectValue),
                                from ? from->getAttackTag() : a->getAttackTag());

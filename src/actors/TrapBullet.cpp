@@ -2,6 +2,7 @@
 
 #include "actors/Actor.h"
 #include "actors/Trap.h"
+#include "battle/SquadHarm.h"
 #include "data/Records.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -77,8 +78,10 @@ void TrapBullet::harm(engine::Collider* other) {
     if (tag != other->tag()) continue;
     Actor* actor = other->GetComponent<Actor>();
     const DActor* record = actor ? actor->getActorData() : nullptr;
-    if (record && record->model < FirstTrapModel && actor->isCanSelected)
+    if (record && record->model < FirstTrapModel && actor->isCanSelected) {
+      const HarmScope by(HarmSource{HarmKind::Trap, 0});
       actor->takeDamage(hurtValue);
+    }
   }
 }
 

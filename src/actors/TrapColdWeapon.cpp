@@ -1,6 +1,7 @@
 #include "actors/TrapColdWeapon.h"
 
 #include "actors/Actor.h"
+#include "battle/SquadHarm.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 
@@ -64,8 +65,10 @@ void TrapColdWeapon::damageTo(engine::Collider* other) {
   if (!other) return;
   for (const std::string& tag : hurtTags) {
     if (tag != other->tag()) continue;
-    if (Actor* actor = other->GetComponent<Actor>(); actor && actor->isCanSelected)
+    if (Actor* actor = other->GetComponent<Actor>(); actor && actor->isCanSelected) {
+      const HarmScope by(HarmSource{HarmKind::Trap, 0});
       actor->takeDamage(attackPowe);
+    }
   }
 }
 

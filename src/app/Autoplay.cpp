@@ -38,6 +38,7 @@
 #include "ui/UIBattle.h"
 #include "ui/UIDailyRewards.h"
 #include "ui/UIMain.h"
+#include "ui/UITryRole.h"
 #include "ui/WindowManage.h"
 
 namespace app {
@@ -47,6 +48,8 @@ constexpr double kFrame = 1.0 / 40.0;
 constexpr float kScreenW = 720.0f, kScreenH = 1280.0f;
 
 nlohmann::json toJsonObject(const BattleReport& r) {
+  nlohmann::json byModel = nlohmann::json::object();
+  for (const auto& [model, amount] : r.harm_by_model) byModel[std::to_string(model)] = amount;
   return {{"map", r.map},
           {"type", r.type},
           {"seed", r.seed},
@@ -67,6 +70,13 @@ nlohmann::json toJsonObject(const BattleReport& r) {
           {"boxes_opened", r.boxes_opened},
           {"skills_used", r.skills_used},
           {"resurrections", r.resurrections},
+          {"harm", r.harm},
+          {"harm_by_model", byModel},
+          {"harm_by_10s", r.harm_by_10s},
+          {"enemy_life_by_10s", r.enemy_life_by_10s},
+          {"squad_life_by_10s", r.squad_life_by_10s},
+          {"squad_max_life", r.squad_max_life},
+          {"survival_seconds", r.survival_seconds},
           {"wall_ms", r.wall_ms}};
 }
 
@@ -86,6 +96,28 @@ int livingEnemies() {
   for (const auto& e : enemies->enemies())
     if (e && e->isCanSelected) ++n;
   return n;
+}
+
+int64_t livingEnemyLife() {
+  EnemyManage* enemies = EnemyManage::Manage();
+  if (!enemies) return 0;
+  int64_t sum = 0;
+  for (const auto& e : enemies->enemies())
+    if (e && e->isCanSelected) sum += e->life();
+  return sum;
+}
+
+// The squad's life now and its full pool (heroes that have joined).
+std::pair<int64_t, int64_t> squadLife() {
+  RoleManage* roles = RoleManage::Manage();
+  if (!roles) return {0, 0};
+  int64_t life = 0, full = 0;
+  for (const auto& r : roles->roles())
+    if (Role* role = r.get()) {
+      life += std::max<int64_t>(0, role->life());
+      full += role->maxLife();
+    }
+  return {life, full};
 }
 
 int boxesOpened() {
@@ -141,7 +173,7 @@ BattleReport playOne(engine::Engine& world, uint64_t seed, double maxGameSeconds
     else
       flow->showHub();
   }
-  world.runFrames(40, kFrame);
+  if (!GameConfig::IsBattle()) world.runFrames(40, kFrame);
   const auto wallStart = std::chrono::steady_clock::now();
   const double gameStart = world.timeDouble();
   const int64_t frameStart = world.frameCount();
@@ -153,6 +185,9 @@ BattleReport playOne(engine::Engine& world, uint64_t seed, double maxGameSeconds
       UILandingAward* sign = windows->getWindow<UILandingAward>();
       if (!AutoplayBot::tap(sign->transform()->Find(UILandingAward::SignInPath)))
         AutoplayBot::tap(sign->transform()->Find(UILandingAward::ClosePath));
+    } else if (top == UITryRole::WindowName) {
+      // The hub's trial hero after a lost battle: the bot plays with its own squad.
+      AutoplayBot::tap(windows->getWindow<UITryRole>()->transform()->Find(UITryRole::ClosePath));
     } else if (top == UIMain::WindowName) {
       AutoplayBot::tap(windows->getWindow<UIMain>()->transform()->Find(UIMain::GoPath));
     } else {
@@ -167,9 +202,17 @@ BattleReport playOne(engine::Engine& world, uint64_t seed, double maxGameSeconds
   }
   AutoplayBot bot(kScreenW, kScreenH);
   bot.acceptRevival = acceptRevival;
+  BattleData* stats = BattleData::Manage();
   while (!flow->gameOver() && world.timeDouble() - gameStart < maxGameSeconds) {
     bot.update();
     world.tick(kFrame);
+    const auto [life, full] = squadLife();
+    report.squad_max_life = std::max(report.squad_max_life, full);
+    if (const int second = stats ? stats->battleTime() : -1;
+        second >= 0 && static_cast<size_t>(second / 10) >= report.squad_life_by_10s.size()) {
+      report.squad_life_by_10s.push_back(life);
+      report.enemy_life_by_10s.push_back(livingEnemyLife());
+    }
     report.peak_enemies = std::max(report.peak_enemies, livingEnemies());
     report.peak_bullets = std::max(report.peak_bullets, activeBullets());
     report.boxes_opened = std::max(report.boxes_opened, boxesOpened());
@@ -190,6 +233,11 @@ BattleReport playOne(engine::Engine& world, uint64_t seed, double maxGameSeconds
     report.gem = battle->gem();
     report.score = battle->score();
     report.hostages_saved = battle->hostagesRescued();
+    const SquadHarm& harm = battle->squadHarm;
+    for (int k = 0; k < static_cast<int>(HarmKind::Count); ++k)
+      report.harm[SquadHarm::kindName(static_cast<HarmKind>(k))] = harm.byKind[k];
+    report.harm_by_model = harm.byModel;
+    report.harm_by_10s = harm.byTenSeconds;
   }
   if (RoleManage* roles = RoleManage::Manage())
     for (const auto& r : roles->roles())
@@ -198,18 +246,29 @@ BattleReport playOne(engine::Engine& world, uint64_t seed, double maxGameSeconds
         report.squad_life += role->life();
       }
   report.bosses_killed = bosses;
-  // The units stop and leave (the squad 2 s after the end); the battle screen shows the
-  // outcome, the bot takes the settlement's reward and goes on to the hub.
+  report.survival_seconds = report.battle_seconds;
+  if (report.squad_alive == 0)
+    if (BattleData* battle = BattleData::Manage(); battle && battle->squadHarm.lastDeathAt >= 0)
+      report.survival_seconds = battle->squadHarm.lastDeathAt;
+  // The battle screen shows the outcome, the bot answers the settlement (and what a win opens
+  // over it) and goes on to the hub. Back at the hub is the hub's preparation done: the old
+  // units gone, the next battle's squad behind it; a window the hub opens on top (the sign-in,
+  // a trial hero) is the next battle's to answer.
+  // An endless map that is the profile's own goes straight on from the hub to its next battle.
+  const auto backAtHub = [hud, flow] {
+    return (!hud->gameObject()->activeSelf() && GameConfig::IsInHall()) ||
+           (GameConfig::IsBattle() && !flow->gameOver());
+  };
   world.runUntil(
       600,
-      [hud] {
+      [&backAtHub] {
         AutoplayBot::answerWindows();
-        RoleManage* roles = RoleManage::Manage();
-        EnemyManage* enemies = EnemyManage::Manage();
-        return (!roles || roles->roles().empty()) && (!enemies || enemies->enemies().empty()) &&
-               !hud->gameObject()->activeSelf() && GameConfig::IsInHall();
+        return backAtHub();
       },
       kFrame);
+  // A window the bot does not answer would leave the next battle without its hub (and its
+  // squad): said here, where it stopped.
+  if (!backAtHub()) report.stuckAt = GameMain::topWindowName();
   return report;
 }
 }  // namespace
@@ -269,6 +328,7 @@ std::vector<BattleReport> playBattles(const AutoplayOptions& options, double max
             playOne(world, options.seed, maxGameSeconds, options.acceptRevival, i == 0));
         if (!reports.back().started) break;
         if (options.onReport) options.onReport(reports.back());
+        if (!reports.back().stuckAt.empty()) break;
         if (options.afterEachBattle) options.afterEachBattle(i);
       }
     }
@@ -308,6 +368,14 @@ int runAutoplay(const AutoplayOptions& given) {
                  "kettlerun: the battle on map %d did not start: no hero of its squad could be "
                  "made\n",
                  reports.back().map);
+    return 1;
+  }
+  if (!reports.empty() && !reports.back().stuckAt.empty()) {
+    std::fprintf(stderr,
+                 "kettlerun: after the battle on map %d the way back to the hub stopped at the "
+                 "window %s\n",
+                 reports.back().map, reports.back().stuckAt.c_str());
+    if (!options.reportFile.empty()) writeReport(options.reportFile, reports);
     return 1;
   }
   if (!options.reportFile.empty() && !writeReport(options.reportFile, reports)) return 1;

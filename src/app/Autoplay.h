@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -47,8 +48,22 @@ struct BattleReport {
   int boxes_opened = 0;
   int skills_used = 0;
   int resurrections = 0;
+  // What took the squad's life: by kind (contact, bullets, skills, effects, traps, boss), by
+  // enemy model and per ten battle seconds; the living enemies' life and the squad's life at
+  // each ten-second mark; the squad's largest life pool; the second it was wiped (the battle's
+  // end when it was not).
+  std::map<std::string, int64_t> harm;
+  std::map<int, int64_t> harm_by_model;
+  std::vector<int64_t> harm_by_10s;
+  std::vector<int64_t> enemy_life_by_10s;
+  std::vector<int64_t> squad_life_by_10s;
+  int64_t squad_max_life = 0;
+  int survival_seconds = 0;
   double wall_ms = 0;
   bool started = true;  // false: the battle did not start (no squad); not in the JSON
+  // Not empty: the window the way back to the hub stopped at after this battle (no battle
+  // can follow); not in the JSON.
+  std::string stuckAt;
 
   std::string summaryLine() const;
   std::string toJson() const;  // one object, wall_ms included

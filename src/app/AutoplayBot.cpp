@@ -19,11 +19,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "frame/GameConfig.h"
+#include "ui/UIAdActivities.h"
 #include "ui/UIBattle.h"
 #include "ui/UIDialogs.h"
 #include "ui/UIGameOver.h"
 #include "ui/UINewbieGuide.h"
 #include "ui/UISkillBtn.h"
+#include "ui/UIUnlockRole.h"
 #include "ui/WindowManage.h"
 #include "ui/XPButton.h"
 
@@ -32,6 +34,7 @@ constexpr int kDecisionFrames = 4;    // a thumb does not change its mind every 
 constexpr float kDragPixels = 80.0f;  // well inside the knob radius, far outside the dead zone
 constexpr float kDangerRadius = 5.0f;
 constexpr float kSpreadLimit = 4.0f;
+constexpr float kOpenGround = 20.0f;  // the arena's points lie within 27 of its middle
 
 engine::Vector2 ground(const engine::Vector3& v) {
   return {v.x, v.z};
@@ -178,6 +181,10 @@ engine::Vector2 AutoplayBot::decide() {
   engine::Vector2 want(0.0f);
   if (kite) {
     want = push / danger;
+    // Kiting backs into the walls; past the open middle, lean back toward it.
+    const float edge = std::max(std::fabs(c.x), std::fabs(c.y));
+    if (edge > kOpenGround && glm::length(c) > 1e-3f)
+      want += -glm::normalize(c) * ((edge - kOpenGround) / 5.0f);
   } else if (objective.found && (objective.urgent || danger < 0.15f || gather)) {
     want = objective.point - c;
   } else if (survivorDist < 1e8f && (danger < 0.15f || gather)) {
@@ -199,6 +206,8 @@ engine::Vector2 AutoplayBot::decide() {
                               want.x * std::sin(angle) + want.y * std::cos(angle));
     if (walkable(c3, dir, 2.0f)) return dir;
   }
+  // Nothing ahead is open (pressed into a corner, or just off the mesh): head for the middle.
+  if (glm::length(c) > 1e-3f) return -glm::normalize(c);
   return {0.0f, 0.0f};
 }
 
@@ -208,6 +217,14 @@ bool AutoplayBot::answerWindows() {
   if (UINewbieGuide* guide = manage->getWindow<UINewbieGuide>();
       guide && guide->gameObject()->activeSelf() && guide->button)
     return tap(guide->button->transform());
+  // What a won battle opens over the settlement (it comes back once they close): the hero the
+  // map names, the score reach reward taken as it stands.
+  if (UIUnlockRole* unlock = manage->getWindow<UIUnlockRole>();
+      unlock && unlock->gameObject()->activeSelf())
+    return tap(unlock->transform()->Find(UIUnlockRole::ClosePath));
+  if (UIReachActivity* reach = manage->getWindow<UIReachActivity>();
+      reach && reach->gameObject()->activeSelf())
+    return tap(reach->transform()->Find(UIReachActivity::YesPath));
   if (UIGameOver* over = manage->getWindow<UIGameOver>(); over && over->gameObject()->activeSelf())
     return tap(over->transform()->Find(UIGameOver::OkPath)) ||
            tap(over->transform()->Find(UIGameOver::ContinuePath));

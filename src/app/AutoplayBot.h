@@ -34,8 +34,9 @@ class AutoplayBot {
   int decisions() const { return decisions_; }
   int skillsUsed() const { return skillsUsed_; }
 
-  // The guide step's confirmation and the settlement's plain reward, then its Continue, as a
-  // player presses them; true when it pressed something.
+  // The guide step's confirmation, the windows a won battle opens over the settlement (the
+  // unlocked hero, the reach reward) and the settlement's plain reward, then its Continue, as
+  // a player presses them; true when it pressed something.
   static bool answerWindows();
 
   // A press and release at the centre of a UI element, through the event system; false when

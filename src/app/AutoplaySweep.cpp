@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
+#include <string>
 
 #include "app/Autoplay.h"
+#include "app/ProgressionModel.h"
 #include "battle/MapManage.h"
 #include "data/DataManage.h"
 #include "data/Records.h"
@@ -20,40 +23,24 @@ constexpr int kFirstMainMap = 4001, kLastMainMap = 4025;
 // The endless maps of the map table (types 11 and 12).
 constexpr int kEndlessMaps[] = {4501, 4502};
 
-// Gold the maps before `mapId` pay out when passed.
-int64_t payoutsBefore(int mapId) {
-  DataManage* data = DataManage::Manage();
-  int64_t gold = 0;
-  for (int id = kFirstMainMap; id < std::min(mapId, kLastMainMap + 1); ++id)
-    if (const DMap* m = data ? data->getData<DMap>(id) : nullptr) gold += m->passGold;
-  return gold;
-}
-
-// The squad's types levelled as a player would: the payouts spent on the lowest hero first.
-void setSquadLevels(int mapId, int fixedLevel, bool progression) {
-  MapManage* maps = MapManage::Manage();
+// The squad's families as a player who passed the earlier maps owns them: at a fixed level
+// with no upgrades, or with what the progression model bought.
+std::string setSquadLevels(int mapId, int fixedLevel, bool progression) {
   UserData* user = UserData::Manage();
-  DataManage* data = DataManage::Manage();
-  if (!maps || !user || !data) return;
-  const std::vector<int>& types = maps->initialRoleList();
-  if (fixedLevel > 0) {
-    for (int type : types) user->saveRoleLevelByType(type, fixedLevel, false);
-    return;
+  if (!user) return "";
+  if (progression) {
+    std::string text;
+    for (const auto& [type, level] : applyProgression(mapId))
+      text += (text.empty() ? "" : " ") + std::to_string(level);
+    return text;
   }
-  if (!progression || types.empty()) return;
-  std::vector<int> level(types.size());
-  for (size_t i = 0; i < types.size(); ++i)
-    level[i] = std::max(1, user->getRoleLevelByType(types[i]));
-  int64_t gold = payoutsBefore(mapId);
-  while (true) {
-    const size_t i =
-        static_cast<size_t>(std::min_element(level.begin(), level.end()) - level.begin());
-    const DCLevel* row = data->getData<DCLevel>(std::to_string(types[i]), level[i]);
-    if (!row || row->upCost <= 0 || gold < row->upCost) break;
-    gold -= row->upCost;
-    ++level[i];
+  if (fixedLevel <= 0) return "";
+  for (int type : progressionBudget(mapId).families) {
+    if (user->getRoleLevelByType(type) <= 0) user->unlockRoleByType(type, type);
+    user->saveRoleLevelByType(type, fixedLevel, false);
+    user->saveRoleCombatByType(type, 0, 0);
   }
-  for (size_t i = 0; i < types.size(); ++i) user->saveRoleLevelByType(types[i], level[i], false);
+  return std::to_string(fixedLevel);
 }
 
 double median(std::vector<double> v) {
@@ -75,10 +62,17 @@ std::vector<int> sweepMaps() {
 int runSweep(const SweepOptions& options) {
   const auto start = std::chrono::steady_clock::now();
   std::vector<BattleReport> all;
-  std::printf("| map | type | win rate | median battle s | squad life left | gold earned |\n");
-  std::printf("|---|---|---|---|---|---|\n");
+  std::printf(
+      "| map | type | win rate | median battle s | shortest win s | median survival s | squad "
+      "life left | life left / pool | harm: contact / bullets / skills / effects / traps / boss "
+      "| gold earned | hero levels |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
   int played = 0, expected = 0;
-  const std::vector<int> maps = sweepMaps();
+  std::vector<int> maps = sweepMaps();
+  if (!options.maps.empty())
+    std::erase_if(maps, [&](int id) {
+      return std::find(options.maps.begin(), options.maps.end(), id) == options.maps.end();
+    });
   size_t mapsDone = 0;
   const bool terminal = ::isatty(STDERR_FILENO) != 0;
   // Progress on standard error (the table goes to standard output): one line rewritten in
@@ -97,12 +91,15 @@ int runSweep(const SweepOptions& options) {
   };
   for (int mapId : maps) {
     std::vector<BattleReport> reports;
+    std::string levels;
     for (int seed = 1; seed <= options.seeds; ++seed) {
       ++expected;
       AutoplayOptions play;
       play.mapId = mapId;
       play.seed = static_cast<uint64_t>(seed);
-      play.beforeBattles = [&] { setSquadLevels(mapId, options.squadLevel, options.progression); };
+      play.beforeBattles = [&] {
+        levels = setSquadLevels(mapId, options.squadLevel, options.progression);
+      };
       for (const BattleReport& r : playBattles(play)) {
         if (!r.started) continue;  // logged; counts as a battle missing
         reports.push_back(r);
@@ -113,19 +110,41 @@ int runSweep(const SweepOptions& options) {
     ++mapsDone;
     progress(mapId);
     if (reports.empty()) {
-      std::printf("| %d | - | no battle | - | - | - |\n", mapId);
+      std::printf("| %d | - | no battle | - | - | - | - | - | - | - | - |\n", mapId);
       continue;
     }
     int wins = 0;
-    std::vector<double> seconds, life, gold;
+    int shortestWin = -1;
+    std::vector<double> seconds, survival, life, share, gold;
+    std::map<std::string, double> harm;
+    double harmTotal = 0;
     for (const BattleReport& r : reports) {
       wins += r.won ? 1 : 0;
+      if (r.won && (shortestWin < 0 || r.battle_seconds < shortestWin))
+        shortestWin = r.battle_seconds;
       seconds.push_back(r.battle_seconds);
+      survival.push_back(r.survival_seconds);
       life.push_back(static_cast<double>(r.squad_life));
+      share.push_back(r.squad_max_life > 0 ? 100.0 * static_cast<double>(r.squad_life) /
+                                                 static_cast<double>(r.squad_max_life)
+                                           : 0.0);
       gold.push_back(r.gold);
+      for (const auto& [kind, amount] : r.harm) {
+        harm[kind] += static_cast<double>(amount);
+        harmTotal += static_cast<double>(amount);
+      }
     }
-    std::printf("| %d | %d | %d/%zu | %.0f | %.0f | %.0f |\n", mapId, reports.front().type, wins,
-                reports.size(), median(seconds), median(life), median(gold));
+    auto pct = [&](const char* kind) {
+      return harmTotal > 0 ? 100.0 * harm[kind] / harmTotal : 0.0;
+    };
+    const std::string shortest = shortestWin < 0 ? "-" : std::to_string(shortestWin);
+    std::printf(
+        "| %d | %d | %d/%zu | %.0f | %s | %.0f | %.0f | %.0f %% | %.0f / %.0f / %.0f / %.0f / %.0f "
+        "/ "
+        "%.0f %% | %.0f | %s |\n",
+        mapId, reports.front().type, wins, reports.size(), median(seconds), shortest.c_str(),
+        median(survival), median(life), median(share), pct("contact"), pct("bullets"),
+        pct("skills"), pct("effects"), pct("traps"), pct("boss"), median(gold), levels.c_str());
     std::fflush(stdout);
   }
   if (terminal) std::fprintf(stderr, "\n");

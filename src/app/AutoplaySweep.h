@@ -11,6 +11,7 @@ struct SweepOptions {
   int squadLevel = 0;  // 0: the fresh profile's levels
   bool progression = false;
   std::string reportFile;  // every battle in the report format
+  std::vector<int> maps;   // empty: every map of sweepMaps()
 };
 
 std::vector<int> sweepMaps();

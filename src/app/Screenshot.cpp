@@ -129,7 +129,7 @@ int runScreenshot(const ScreenshotOptions& options) {
     return 1;
   }
   // A fresh profile unless a data folder was named, so the same options give the same picture
-  // and a picture never writes to the player's profile.
+  // and a picture never writes to the player's profile (nor to its analytics).
   if (!options.dataDirGiven) engine::PlayerPrefs::UseStore(engine::PrefsStore::open(":memory:"));
   if (!language.empty()) engine::PlayerPrefs::SetString(Localization::SetLanguageKey, language);
   engine::Engine world;
@@ -143,7 +143,7 @@ int runScreenshot(const ScreenshotOptions& options) {
     if (!options.showcase.empty() && !placeShowcase(options.showcase, sceneOfMap(options.mapId)))
       return 1;
   } else {
-    PlatformServices::install(true);
+    PlatformServices::install(true, options.dataDirGiven);
     if (options.mapGiven) UserData::Manage()->mapId(options.mapId);
     GameMain::createStartScene();
   }

@@ -61,6 +61,9 @@ int main(int argc, char** argv) {
   cli.add_flag("--progression", sweep.progression,
                "Autoplay --all-maps: the levels the earlier maps' payouts would have bought")
       ->excludes(squadLevel);
+  cli.add_option("--only-maps", sweep.maps,
+                 "Autoplay --all-maps: just these maps of the sweep (ids, comma separated)")
+      ->delimiter(',');
 
   auto* dev = cli.add_subcommand("dev", "Developer tools on the stored data");
   dev->require_subcommand(1);

@@ -59,6 +59,7 @@ void BattleData::clear() {
   killEnemyNUm(0);
   dropProps.clear();
   killInfo.clear();
+  squadHarm.clear();
 }
 
 void BattleData::intTimeLine() {
@@ -270,7 +271,7 @@ void BattleData::hostagesRescued(int value) {
   const int need = maps ? maps->rescueNumber : 0;
   OnGameProgresChange.Invoke(need > 0 ? static_cast<float>(value) / static_cast<float>(need)
                                       : 0.0f);
-  // Deliberate: a map that names no hostage count is not won by its first frame.
+  // MapManage gives a survivor map at least one hostage; a count of 0 is never a win.
   if (need > 0 && value >= need) GameEvents::OnGameOver.Invoke(true);
 }
 

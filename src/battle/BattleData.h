@@ -2,6 +2,7 @@
 #include <map>
 #include <vector>
 
+#include "battle/SquadHarm.h"
 #include "battle/TimeLineNode.h"
 #include "engine/core/Math.h"
 #include "frame/BaseManage.h"
@@ -52,6 +53,7 @@ class BattleData : public BaseManage<BattleData> {
   std::map<int, int> dropProps;
   std::map<float, int> killInfo;
   std::map<int, int> roleSurvivalInfo;
+  SquadHarm squadHarm;
 
   Event<int> OnGoldChange;
   Event<int> OnGemChange;

@@ -128,8 +128,7 @@ void RoleManage::createInitRole(bool isInitRoles) {
   for (int type : maps->initialRoleList())
     if (const int id = user->getRoleIdByType(type); id > 0) ids.push_back(id);
   bpc = getRoleCenterPoint();
-  // Deliberate: a map without birth points builds the squad at the origin instead of failing.
-  if (isInitRoles) bpc = maps->birthPoint.empty() ? engine::Vector3(0.0f) : maps->getBirthPoint();
+  if (isInitRoles) bpc = maps->getBirthPoint();
   const std::vector<engine::Vector3> positions = Utils::getRandomPointOnCircle(
       bpc, 0.3f * static_cast<float>(ids.size()), static_cast<int>(ids.size()), 0.2f, false);
   for (size_t i = 0; i < ids.size(); ++i) {

@@ -38,7 +38,7 @@ class SettingConsent : public IAdConsent {
 
 namespace PlatformServices {
 
-void install(bool headless) {
+void install(bool headless, bool keepAnalytics) {
   if (headless) {
     ADManager::Manage()->useServices(ScriptedAdMediation::fromSettings(),
                                      std::make_unique<SettingConsent>());
@@ -53,8 +53,12 @@ void install(bool headless) {
     });
   }
   if (EventBuryingPoint* reporter = EventBuryingPoint::Manage()) {
-    auto store = std::make_shared<LocalAnalyticsStore>(LocalAnalyticsStore::defaultPath());
-    reporter->useServices(store->analyticsService(), store->attributionService());
+    if (keepAnalytics) {
+      auto store = std::make_shared<LocalAnalyticsStore>(LocalAnalyticsStore::defaultPath());
+      reporter->useServices(store->analyticsService(), store->attributionService());
+    } else {
+      reporter->useServices(nullptr, nullptr);
+    }
   }
   if (NotificationManage* notes = NotificationManage::Manage()) {
     if (headless)

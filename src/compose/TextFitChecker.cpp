@@ -47,7 +47,7 @@ int TextFitChecker::run(const Report& report) {
     return 0;
   const std::string previousRoot = engine::Resources::root();
   engine::Resources::setRoot(root_);
-  // A profile in memory: the check never writes to the player's.
+  // A profile in memory and no analytics: the check never writes to the player's data.
   // The checks before this one ended their managers; the game starts from none.
   engine::ProcessState::reset();
   // The game reads its tables (the language table among them) from the folder checked.
@@ -62,7 +62,7 @@ int TextFitChecker::run(const Report& report) {
     registerGameComponents();
     engine::Engine world;
     engine::Screen::setSize(720, 1280);
-    PlatformServices::install(true);
+    PlatformServices::install(true, false);
     GameMain::createStartScene();
     const bool loaded = world.runUntil(2000, [] {
       const Loading* screen = Loading::load.get();

@@ -7,6 +7,7 @@
 #include "battle/BattleData.h"
 #include "battle/MapManage.h"
 #include "battle_fixture.h"
+#include "engine/core/Random.h"
 #include "frame/GameEvents.h"
 #include "profile/UserData.h"
 
@@ -16,6 +17,11 @@ class SquadTest : public BattleTest {
  protected:
   // A squad of `size` heroes of the profile's first type on a map of survivor code `refTyp`.
   void squad(int size, int refTyp = 3) {
+    squadMap(size, refTyp);
+    RoleManage::Manage()->createInitRole(true);
+  }
+  // The same map, the squad not made yet.
+  void squadMap(int size, int refTyp = 3) {
     roleRecord(1001);
     cache();
     ASSERT_GT(UserData::Manage()->getRoleIdByType(1001), 0);
@@ -32,7 +38,6 @@ class SquadTest : public BattleTest {
     map.mapSet = "0:0:1";
     MapManage::Manage()->init(map);
     BattleData::Manage()->intTimeLine();
-    RoleManage::Manage()->createInitRole(true);
   }
   std::vector<Role*> heroes() const {
     std::vector<Role*> out;
@@ -41,6 +46,19 @@ class SquadTest : public BattleTest {
     return out;
   }
 };
+
+// Seed 20347 draws the second hero's place onto the first every time, so the scatter gives up
+// on it: that hero stands on the birth point instead of a place the scatter never made.
+TEST_F(SquadTest, AHeroTheScatterFindsNoPlaceForStandsOnTheBirthPoint) {
+  squadMap(2);
+  MapManage::Manage()->birthPoint = {{3, 0, 4}};
+  engine::Random::global().reseed(20347);
+  RoleManage::Manage()->createInitRole(true);
+  const std::vector<Role*> all = heroes();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0]->transform()->localPosition(), engine::Vector3(3, 0, 4));
+  EXPECT_EQ(all[1]->transform()->localPosition(), engine::Vector3(3, 0, 4));
+}
 
 TEST_F(SquadTest, FollowersArePulledTowardTheCentreBeyondTheThreshold) {
   squad(5);

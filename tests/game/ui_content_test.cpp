@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
 #include "run_command.h"
 
 namespace {
@@ -13,16 +18,20 @@ TEST(UIContent, CommittedIconAtlasMatchesTheGenerator) {
 }
 
 TEST(UIContent, TextSamplePrintsLinesAndGlyphRunsForALanguage) {
-  const CommandResult th =
-      runCommand(std::string(KR_KETTLERUN_EXE) + " dev text-sample --lang TH --width 200 2>&1");
+  // Like every command it opens the stored data: a folder of its own, never the player's.
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("kr_text_sample_" + std::to_string(::getpid()));
+  const std::string sample =
+      std::string(KR_KETTLERUN_EXE) + " --data-dir " + dir.string() + " dev text-sample --lang TH";
+  const CommandResult th = runCommand(sample + " --width 200 2>&1");
   ASSERT_EQ(th.status, 0) << th.out;
   EXPECT_NE(th.out.find("Noto Sans Thai"), std::string::npos);
   EXPECT_NE(th.out.find("line 3"), std::string::npos) << th.out;
   EXPECT_NE(th.out.find("run ["), std::string::npos);
-  const CommandResult bad = runCommand(std::string(KR_KETTLERUN_EXE) +
-                                       " dev text-sample --lang TH --key No_Such_Key 2>&1");
+  const CommandResult bad = runCommand(sample + " --key No_Such_Key 2>&1");
   EXPECT_NE(bad.status, 0);
   EXPECT_NE(bad.out.find("No_Such_Key"), std::string::npos);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -90,6 +90,19 @@ bool AutoplayBot::walkable(const engine::Vector3& from, const engine::Vector2& d
   return !nav->navMesh().Raycast(from, to, hit);
 }
 
+engine::Vector2 AutoplayBot::pathTo(const engine::Vector3& from, const engine::Vector2& to) const {
+  auto* nav = engine::Engine::current().findSystem<engine::NavSystem>();
+  if (!nav || !nav->hasNavMesh()) return to;
+  const engine::NavMeshPath path =
+      nav->navMesh().CalculatePath(from, engine::Vector3(to.x, from.y, to.y));
+  // The first corner far enough ahead to walk toward (the first one is where the squad stands).
+  for (size_t i = 1; i < path.corners.size(); ++i) {
+    const engine::Vector2 corner = ground(path.corners[i]);
+    if (glm::length(corner - ground(from)) > 0.5f) return corner;
+  }
+  return to;
+}
+
 engine::Vector2 AutoplayBot::decide() {
   RoleManage* roles = RoleManage::Manage();
   EnemyManage* enemies = EnemyManage::Manage();
@@ -179,7 +192,9 @@ engine::Vector2 AutoplayBot::decide() {
   }
 
   engine::Vector2 want(0.0f);
+  bool toPoint = true;  // `want` leads to a place: walked along the mesh, not in a beeline
   if (kite) {
+    toPoint = false;
     want = push / danger;
     // Kiting backs into the walls; past the open middle, lean back toward it.
     const float edge = std::max(std::fabs(c.x), std::fabs(c.y));
@@ -192,9 +207,16 @@ engine::Vector2 AutoplayBot::decide() {
   } else if (nearestGoalDist < 1e8f && (nearestGoalDist > 3.0f || gather)) {
     want = nearestGoal - c;  // bring the fight to the enemies the goal counts
   } else if (gather) {
+    toPoint = false;
     want = danger > 0.0f ? push : engine::Vector2(-c.x, -c.y);  // toward open ground
   } else {
     return {0.0f, 0.0f};  // they are at hand: stand and fight
+  }
+  if (toPoint) {
+    // The mesh's path is open ground by its making: no turning off it, even from just off the
+    // mesh along a wall, where every look ahead reads blocked.
+    want = pathTo(c3, c + want) - c;
+    if (glm::length(want) > 1e-3f) return glm::normalize(want);
   }
   if (glm::length(want) < 1e-3f) want = engine::Vector2(0.0f, 1.0f);
   want = glm::normalize(want);

@@ -212,7 +212,8 @@ void stressFrame(benchmark::State& state, bool trapsAndVehicle = false) {
   replay.steps = replay.contactMismatches = replay.positionMismatches = 0;
   battle.navReplay.updates = battle.navReplay.mismatches = 0;
 
-  std::vector<double> frameMs, floorMs, engineMs, physicsMs, navMs, gameMs;
+  std::vector<double> frameMs, floorMs, engineMs, physicsMs, navMs, gameMs, floorPhysicsMs,
+      floorNavMs;
   int bulletsSeen = 0, enemiesSeen = 0, firingSeen = 0, drivenFrames = 0;
   double heading = 0.0, driven = 0.0;
   Carrier* car = RoleManage::Manage()->carrier();
@@ -240,6 +241,8 @@ void stressFrame(benchmark::State& state, bool trapsAndVehicle = false) {
     state.SetIterationTime(frame);
     frameMs.push_back(1e3 * frame);
     floorMs.push_back(1e3 * (floorPhysics + floorNav));
+    floorPhysicsMs.push_back(1e3 * floorPhysics);
+    floorNavMs.push_back(1e3 * floorNav);
     engineMs.push_back(1e3 * (enginePhysics + engineNav));
     physicsMs.push_back(1e3 * enginePhysics);
     navMs.push_back(1e3 * engineNav);
@@ -264,6 +267,8 @@ void stressFrame(benchmark::State& state, bool trapsAndVehicle = false) {
   state.counters["physicsMs"] = median(physicsMs);
   state.counters["navMs"] = median(navMs);
   state.counters["gameMs"] = median(gameMs);
+  state.counters["floorPhysicsMs"] = median(floorPhysicsMs);
+  state.counters["floorNavMs"] = median(floorNavMs);
   // The replay's check: steps whose contacts or body positions differ from the engine's, crowd
   // updates whose agent positions differ.
   state.counters["steps"] = replay.steps;

@@ -2,7 +2,6 @@
 // fifteen heroes firing, bullets in flight) beside the floor of the libraries underneath, the
 // same at several sizes, headless autoplay against real time, and memory over many battles.
 #include <benchmark/benchmark.h>
-#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +17,7 @@
 
 #include <unistd.h>
 
+#include "EngineReplay.h"
 #include "actors/Carrier.h"
 #include "actors/Enemy.h"
 #include "actors/Role.h"
@@ -89,6 +89,19 @@ struct StressBattle {
 
   int traps = 0;
   bool vehicle = false;
+  // The floor: what the engine asks of Bullet and DetourCrowd, recorded from the first object
+  // on and replayed through the bare libraries.
+  std::unique_ptr<bench::PhysicsRecorderImpl> physicsRec;
+  bench::NavRecorderImpl navRec;
+  std::unique_ptr<bench::PhysicsReplay> physicsReplay;
+  bench::NavReplay navReplay;
+
+  void replayFrame(double* physicsSeconds = nullptr, double* navSeconds = nullptr) {
+    const double p = physicsReplay->run(*physicsRec);
+    const double n = navReplay.run(navRec);
+    if (physicsSeconds) *physicsSeconds = p;
+    if (navSeconds) *navSeconds = n;
+  }
 
   explicit StressBattle(int enemies, bool trapsAndVehicle = false) {
     engine::Log::setEnabled(false);
@@ -99,6 +112,9 @@ struct StressBattle {
     registerGameComponents();
     engine::Random::InitState(42);
     world = std::make_unique<engine::Engine>();
+    physicsReplay = std::make_unique<bench::PhysicsReplay>();
+    physicsRec = std::make_unique<bench::PhysicsRecorderImpl>(*world);
+    world->system<engine::NavSystem>().setRecorder(&navRec);
     BattleWorld::startGame(*world, 4002, 720, 1280);
     BattleFlow* flow = BattleFlow::Manage();
     flow->showHub();
@@ -128,7 +144,12 @@ struct StressBattle {
         if (auto near = nav->navMesh().FindNearestPoint(p, Vector3(4, 2, 4))) p = *near;
       if (Enemy* e = EnemyManage::Manage()->createEnemy(5101 + i % 6, p)) e->isFromHarm(true);
     }
-    world->runFrames(120, kFrame);  // walk in, first volleys
+    replayFrame();
+    for (int i = 0; i < 120; ++i) {  // walk in, first volleys
+      world->tick(kFrame);
+      replayFrame();
+    }
+    physicsRec->engineSeconds = navRec.engineSeconds = 0;
   }
   // Twenty traps firing in a ring 5-10 units around the squad, and the squad boarding the
   // vehicle. A bench fixture: the vehicle does not wear out (its record's durRed 0), so it is
@@ -167,6 +188,9 @@ struct StressBattle {
     return n;
   }
   ~StressBattle() {
+    physicsRec.reset();
+    physicsReplay.reset();
+    if (auto* nav = world->findSystem<engine::NavSystem>()) nav->setRecorder(nullptr);
     world.reset();
     engine::ProcessState::reset();
     std::filesystem::remove_all(folder);
@@ -180,104 +204,18 @@ struct StressBattle {
   }
 };
 
-// The floor: the same bodies and trigger volumes in Bullet alone (upright capsules walking,
-// trigger spheres flying, weapon boxes), stepped as often as the engine stepped its world.
-struct BareBattlePhysics {
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-  btBoxShape floorShape{btVector3(40, 0.5f, 40)};
-  btCapsuleShape unitShape{0.4f, 0.4f};
-  btSphereShape bulletShape{0.3f};
-  btBoxShape weaponShape{btVector3(1.0f, 0.7f, 1.1f)};
-  std::vector<std::unique_ptr<btCollisionObject>> objects;
-  std::vector<std::unique_ptr<btRigidBody>> units;
-  std::vector<btCollisionObject*> bullets;
-  std::vector<Vector3> bulletVelocity;
-  int overlaps = 0;
-
-  btCollisionObject* addObject(btCollisionShape* shape, const Vector3& at, int flags) {
-    auto o = std::make_unique<btCollisionObject>();
-    o->setCollisionShape(shape);
-    o->setCollisionFlags(flags);
-    o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z)));
-    world.addCollisionObject(o.get());
-    objects.push_back(std::move(o));
-    return objects.back().get();
-  }
-
-  BareBattlePhysics(const std::vector<Vector3>& bodies, int bulletCount, int weapons) {
-    world.setGravity(btVector3(0, -9.81f, 0));
-    addObject(&floorShape, {0, -0.5f, 0}, btCollisionObject::CF_STATIC_OBJECT);
-    for (const Vector3& at : bodies) {
-      btVector3 inertia;
-      unitShape.calculateLocalInertia(1.0f, inertia);
-      auto body = std::make_unique<btRigidBody>(
-          btRigidBody::btRigidBodyConstructionInfo(1.0f, nullptr, &unitShape, inertia));
-      body->setWorldTransform(
-          btTransform(btQuaternion::getIdentity(), btVector3(at.x, 0.6f, at.z)));
-      body->setAngularFactor(btVector3(0, 0, 0));
-      body->setLinearFactor(btVector3(1, 0, 1));
-      world.addRigidBody(body.get());
-      units.push_back(std::move(body));
-    }
-    for (int i = 0; i < weapons; ++i)
-      addObject(&weaponShape, bodies[static_cast<size_t>(i) % bodies.size()],
-                btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    for (int i = 0; i < bulletCount; ++i) {
-      const float a = static_cast<float>(i) * 0.7f;
-      bullets.push_back(addObject(
-          &bulletShape, {std::cos(a) * 3.0f, 0.7f, std::sin(a) * 3.0f},
-          btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE));
-      bulletVelocity.emplace_back(std::cos(a) * 18.0f, 0.0f, std::sin(a) * 18.0f);
-    }
-  }
-  ~BareBattlePhysics() {
-    for (auto& b : units) world.removeRigidBody(b.get());
-    for (auto& o : objects) world.removeCollisionObject(o.get());
-  }
-  void step(float dt) {
-    for (auto& u : units) {
-      const btVector3 p = u->getWorldTransform().getOrigin();
-      btVector3 toCentre(-p.x(), 0, -p.z());
-      if (toCentre.length2() > 1e-4f) toCentre.normalize();
-      u->setLinearVelocity(toCentre * 2.8f);
-      u->activate(true);
-    }
-    for (size_t i = 0; i < bullets.size(); ++i) {
-      btTransform t = bullets[i]->getWorldTransform();
-      btVector3 o = t.getOrigin() + btVector3(bulletVelocity[i].x, 0, bulletVelocity[i].z) * dt;
-      if (o.length2() > 400.0f) o = btVector3(0, 0.7f, 0);  // back to the squad, like a new shot
-      t.setOrigin(o);
-      bullets[i]->setWorldTransform(t);
-    }
-    world.stepSimulation(dt, 0, dt);
-    // What trigger delivery has to read: every overlapping pair of the step.
-    overlaps = world.getPairCache()->getNumOverlappingPairs();
-  }
-};
-
 void stressFrame(benchmark::State& state, bool trapsAndVehicle = false) {
   const int enemies = static_cast<int>(state.range(0));
   StressBattle battle(enemies, trapsAndVehicle);
   engine::Engine& world = *battle.world;
-  auto* nav = world.findSystem<engine::NavSystem>();
-  std::vector<Vector3> bodies;
-  for (const auto& e : EnemyManage::Manage()->enemies())
-    if (e) bodies.push_back(e->transform()->position());
-  // Heroes riding the vehicle are hidden: their bodies are out of the world.
-  for (const auto& r : RoleManage::Manage()->roles())
-    if (r && r->gameObject()->activeInHierarchy()) bodies.push_back(r->transform()->position());
-  // The floor of the traps and the vehicle: each trap's zone and weapon volume, one more body.
-  if (Carrier* c = RoleManage::Manage()->carrier()) bodies.push_back(c->transform()->position());
-  const int bullets = std::max(1, activeBullets());
-  BareBattlePhysics bare(bodies, bullets, GameConfig::MaxControlRoleNum + 2 * battle.traps);
+  bench::PhysicsReplay& replay = *battle.physicsReplay;
+  replay.steps = replay.contactMismatches = replay.positionMismatches = 0;
+  battle.navReplay.updates = battle.navReplay.mismatches = 0;
 
-  std::vector<double> frameMs, floorMs;
+  std::vector<double> frameMs, floorMs, engineMs, physicsMs, navMs, gameMs, floorPhysicsMs,
+      floorNavMs;
   int bulletsSeen = 0, enemiesSeen = 0, firingSeen = 0, drivenFrames = 0;
-  double fixedCarry = 0.0, heading = 0.0, driven = 0.0;
+  double heading = 0.0, driven = 0.0;
   Carrier* car = RoleManage::Manage()->carrier();
   Vector3 carAt = car ? car->transform()->position() : Vector3(0.0f);
   for (auto _ : state) {
@@ -287,22 +225,28 @@ void stressFrame(benchmark::State& state, bool trapsAndVehicle = false) {
       JoyStick::OnMove.Invoke(Vector3(static_cast<float>(std::cos(heading)),
                                       static_cast<float>(std::sin(heading)), 0.0f));
     }
+    battle.physicsRec->engineSeconds = battle.navRec.engineSeconds = 0;
+    battle.physicsRec->ownSeconds = battle.navRec.ownSeconds = 0;
     const auto t0 = Clock::now();
     world.tick(kFrame);
     const auto t1 = Clock::now();
-    const double crowd = nav ? nav->crowdStepSeconds() : 0.0;
-    // The engine steps its physics every 0.02 s of game time: as many bare steps here.
-    fixedCarry += kFrame * static_cast<double>(world.timeScale());
-    const auto t2 = Clock::now();
-    while (fixedCarry >= world.fixedDeltaTime()) {
-      bare.step(world.fixedDeltaTime());
-      fixedCarry -= world.fixedDeltaTime();
-    }
-    const auto t3 = Clock::now();
-    const double frame = std::chrono::duration<double>(t1 - t0).count();
+    // The recorders' own work inside the frame is not the engine's.
+    const double frame = std::chrono::duration<double>(t1 - t0).count() -
+                         battle.physicsRec->ownSeconds - battle.navRec.ownSeconds;
+    const double enginePhysics = battle.physicsRec->engineSeconds;
+    const double engineNav = battle.navRec.engineSeconds;
+    // The same frame through the bare libraries, right after the engine's.
+    double floorPhysics = 0, floorNav = 0;
+    battle.replayFrame(&floorPhysics, &floorNav);
     state.SetIterationTime(frame);
     frameMs.push_back(1e3 * frame);
-    floorMs.push_back(1e3 * (std::chrono::duration<double>(t3 - t2).count() + crowd));
+    floorMs.push_back(1e3 * (floorPhysics + floorNav));
+    floorPhysicsMs.push_back(1e3 * floorPhysics);
+    floorNavMs.push_back(1e3 * floorNav);
+    engineMs.push_back(1e3 * (enginePhysics + engineNav));
+    physicsMs.push_back(1e3 * enginePhysics);
+    navMs.push_back(1e3 * engineNav);
+    gameMs.push_back(1e3 * (frame - enginePhysics - engineNav));
     bulletsSeen += activeBullets();
     enemiesSeen += battle.living();
     firingSeen += battle.firingTraps();
@@ -314,10 +258,26 @@ void stressFrame(benchmark::State& state, bool trapsAndVehicle = false) {
     }
   }
   const double n = static_cast<double>(frameMs.size());
-  const double f = median(frameMs), fl = median(floorMs);
+  const double f = median(frameMs), fl = median(floorMs), en = median(engineMs);
   state.counters["medianFrameMs"] = f;
   state.counters["floorMs"] = fl;
   state.counters["ratio"] = fl > 0 ? f / fl : 0.0;
+  state.counters["physNavMs"] = en;
+  state.counters["physNavRatio"] = fl > 0 ? en / fl : 0.0;
+  state.counters["physicsMs"] = median(physicsMs);
+  state.counters["navMs"] = median(navMs);
+  state.counters["gameMs"] = median(gameMs);
+  state.counters["floorPhysicsMs"] = median(floorPhysicsMs);
+  state.counters["floorNavMs"] = median(floorNavMs);
+  // The replay's check: steps whose contacts or body positions differ from the engine's, crowd
+  // updates whose agent positions differ.
+  state.counters["steps"] = replay.steps;
+  state.counters["contactMismatch"] = replay.contactMismatches;
+  state.counters["positionMismatch"] = replay.positionMismatches;
+  state.counters["maxPositionError"] = replay.maxPositionError;
+  state.counters["firstMismatchStep"] = replay.firstMismatchStep;
+  state.counters["crowdUpdates"] = battle.navReplay.updates;
+  state.counters["agentMismatch"] = battle.navReplay.mismatches;
   state.counters["bullets"] = bulletsSeen / n;
   state.counters["enemies"] = enemiesSeen / n;
   state.counters["heroes"] = RoleManage::Manage()->getControlRoleNum();
@@ -356,6 +316,7 @@ BENCHMARK(BM_BattleStressScaling)
     ->Arg(100)
     ->Arg(200)
     ->Arg(400)
+    ->Arg(800)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(300);

@@ -534,30 +534,33 @@ MAP_PLAN = {
     # the first map teaches the survivors and the vehicle (guide triggers 2 and 3, below)
     4001: dict(type=1, ref=1, carrier=(10001, 1)),
     4002: dict(type=1, ref=1, boxes=True),
-    4003: dict(type=2, ref=2, rescue=3),
+    # survivor maps: a squad that walks the mesh reaches a hostage in five or six seconds, so
+    # the count sets the battle's length
+    4003: dict(type=2, ref=2, rescue=8),
     4004: dict(type=1, ref=3, carrier=(10001, 1)),
     4005: dict(type=3, ref=1, time=60, boss=[13], boxes=True, lens=True, difficulty=1),
     4006: dict(type=1, ref=2, traps=[0, 1]),
-    4007: dict(type=2, ref=1, rescue=4, traps=[2]),
-    4008: dict(type=1, ref=2, carrier=(10001, 2), trap_enemies=[0, 1]),
+    4007: dict(type=2, ref=1, rescue=12, traps=[2], difficulty=2, scale=1.3),
+    4008: dict(type=1, ref=2, carrier=(10001, 2), trap_enemies=[0, 1], difficulty=2),
     4009: dict(type=3, ref=1, time=90, traps=[3], boxes=True),
     4010: dict(type=1, ref=2, boss=[14], lens=True, difficulty=1),
     4011: dict(type=1, ref=2, traps=[4, 5], trap_enemies=[2]),
-    4012: dict(type=2, ref=2, rescue=4, boxes=True),
+    4012: dict(type=2, ref=2, rescue=10, boxes=True),
     4013: dict(type=1, ref=1, traps=[6, 5], boss=[13], lens=True, difficulty=1, trap_enemies=[3]),
     4014: dict(type=3, ref=1, time=120, carrier=(10002, 4), boxes=True),
     # a chapter finale with nobody to pick up: fewer waves, the boss is the test
     4015: dict(type=1, ref=3, boss=[15], lens=True, difficulty=2, trap_enemies=[4], scale=0.75),
     4016: dict(type=1, ref=2, traps=[7], trap_enemies=[5]),
-    4017: dict(type=2, ref=1, rescue=5, traps=[8], trap_enemies=[6]),
+    4017: dict(type=2, ref=1, rescue=11, traps=[8], trap_enemies=[6]),
     4018: dict(type=1, ref=2, carrier=(10002, 5), traps=[0, 4], boss=[14], difficulty=1),
     4019: dict(type=3, ref=1, time=150, boxes=True, trap_enemies=[7]),
     4020: dict(type=1, ref=2, boss=[16, 13], lens=True, difficulty=2, trap_enemies=[8]),
     4021: dict(type=1, ref=2, traps=[1, 2, 3, 7, 8], trap_enemies=[0, 5]),
-    4022: dict(type=2, ref=2, rescue=6, boxes=True, trap_enemies=[6]),
+    4022: dict(type=2, ref=2, rescue=12, boxes=True, trap_enemies=[6]),
     4023: dict(type=1, ref=1, carrier=(10003, 7), boss=[15], difficulty=1, trap_enemies=[4, 8]),
     4024: dict(type=3, ref=1, time=150, traps=[5, 6], boxes=True, trap_enemies=[1, 2, 3]),
-    4025: dict(type=1, ref=2, traps=[0, 4, 7], boss=[16, 14, 15], lens=True, difficulty=2, trap_enemies=[7]),
+    4025: dict(type=1, ref=2, traps=[0, 4, 7], boss=[16, 14, 15], lens=True, difficulty=2, trap_enemies=[7],
+               scale=0.8),
 }
 FEATURED = [1, 2, 3, 4, 5, 6]
 

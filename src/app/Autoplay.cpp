@@ -38,6 +38,7 @@
 #include "ui/UIBattle.h"
 #include "ui/UIDailyRewards.h"
 #include "ui/UIMain.h"
+#include "ui/UITryRole.h"
 #include "ui/WindowManage.h"
 
 namespace app {
@@ -172,7 +173,7 @@ BattleReport playOne(engine::Engine& world, uint64_t seed, double maxGameSeconds
     else
       flow->showHub();
   }
-  world.runFrames(40, kFrame);
+  if (!GameConfig::IsBattle()) world.runFrames(40, kFrame);
   const auto wallStart = std::chrono::steady_clock::now();
   const double gameStart = world.timeDouble();
   const int64_t frameStart = world.frameCount();
@@ -184,6 +185,9 @@ BattleReport playOne(engine::Engine& world, uint64_t seed, double maxGameSeconds
       UILandingAward* sign = windows->getWindow<UILandingAward>();
       if (!AutoplayBot::tap(sign->transform()->Find(UILandingAward::SignInPath)))
         AutoplayBot::tap(sign->transform()->Find(UILandingAward::ClosePath));
+    } else if (top == UITryRole::WindowName) {
+      // The hub's trial hero after a lost battle: the bot plays with its own squad.
+      AutoplayBot::tap(windows->getWindow<UITryRole>()->transform()->Find(UITryRole::ClosePath));
     } else if (top == UIMain::WindowName) {
       AutoplayBot::tap(windows->getWindow<UIMain>()->transform()->Find(UIMain::GoPath));
     } else {
@@ -246,18 +250,25 @@ BattleReport playOne(engine::Engine& world, uint64_t seed, double maxGameSeconds
   if (report.squad_alive == 0)
     if (BattleData* battle = BattleData::Manage(); battle && battle->squadHarm.lastDeathAt >= 0)
       report.survival_seconds = battle->squadHarm.lastDeathAt;
-  // The units stop and leave (the squad 2 s after the end); the battle screen shows the
-  // outcome, the bot takes the settlement's reward and goes on to the hub.
+  // The battle screen shows the outcome, the bot answers the settlement (and what a win opens
+  // over it) and goes on to the hub. Back at the hub is the hub's preparation done: the old
+  // units gone, the next battle's squad behind it; a window the hub opens on top (the sign-in,
+  // a trial hero) is the next battle's to answer.
+  // An endless map that is the profile's own goes straight on from the hub to its next battle.
+  const auto backAtHub = [hud, flow] {
+    return (!hud->gameObject()->activeSelf() && GameConfig::IsInHall()) ||
+           (GameConfig::IsBattle() && !flow->gameOver());
+  };
   world.runUntil(
       600,
-      [hud] {
+      [&backAtHub] {
         AutoplayBot::answerWindows();
-        RoleManage* roles = RoleManage::Manage();
-        EnemyManage* enemies = EnemyManage::Manage();
-        return (!roles || roles->roles().empty()) && (!enemies || enemies->enemies().empty()) &&
-               !hud->gameObject()->activeSelf() && GameConfig::IsInHall();
+        return backAtHub();
       },
       kFrame);
+  // A window the bot does not answer would leave the next battle without its hub (and its
+  // squad): said here, where it stopped.
+  if (!backAtHub()) report.stuckAt = GameMain::topWindowName();
   return report;
 }
 }  // namespace
@@ -317,6 +328,7 @@ std::vector<BattleReport> playBattles(const AutoplayOptions& options, double max
             playOne(world, options.seed, maxGameSeconds, options.acceptRevival, i == 0));
         if (!reports.back().started) break;
         if (options.onReport) options.onReport(reports.back());
+        if (!reports.back().stuckAt.empty()) break;
         if (options.afterEachBattle) options.afterEachBattle(i);
       }
     }
@@ -356,6 +368,14 @@ int runAutoplay(const AutoplayOptions& given) {
                  "kettlerun: the battle on map %d did not start: no hero of its squad could be "
                  "made\n",
                  reports.back().map);
+    return 1;
+  }
+  if (!reports.empty() && !reports.back().stuckAt.empty()) {
+    std::fprintf(stderr,
+                 "kettlerun: after the battle on map %d the way back to the hub stopped at the "
+                 "window %s\n",
+                 reports.back().map, reports.back().stuckAt.c_str());
+    if (!options.reportFile.empty()) writeReport(options.reportFile, reports);
     return 1;
   }
   if (!options.reportFile.empty() && !writeReport(options.reportFile, reports)) return 1;

@@ -61,6 +61,9 @@ struct BattleReport {
   int survival_seconds = 0;
   double wall_ms = 0;
   bool started = true;  // false: the battle did not start (no squad); not in the JSON
+  // Not empty: the window the way back to the hub stopped at after this battle (no battle
+  // can follow); not in the JSON.
+  std::string stuckAt;
 
   std::string summaryLine() const;
   std::string toJson() const;  // one object, wall_ms included

@@ -19,11 +19,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "frame/GameConfig.h"
+#include "ui/UIAdActivities.h"
 #include "ui/UIBattle.h"
 #include "ui/UIDialogs.h"
 #include "ui/UIGameOver.h"
 #include "ui/UINewbieGuide.h"
 #include "ui/UISkillBtn.h"
+#include "ui/UIUnlockRole.h"
 #include "ui/WindowManage.h"
 #include "ui/XPButton.h"
 
@@ -86,6 +88,19 @@ bool AutoplayBot::walkable(const engine::Vector3& from, const engine::Vector2& d
   const engine::Vector3 to = from + engine::Vector3(dir.x, 0.0f, dir.y) * distance;
   engine::NavMeshHit hit;
   return !nav->navMesh().Raycast(from, to, hit);
+}
+
+engine::Vector2 AutoplayBot::pathTo(const engine::Vector3& from, const engine::Vector2& to) const {
+  auto* nav = engine::Engine::current().findSystem<engine::NavSystem>();
+  if (!nav || !nav->hasNavMesh()) return to;
+  const engine::NavMeshPath path =
+      nav->navMesh().CalculatePath(from, engine::Vector3(to.x, from.y, to.y));
+  // The first corner far enough ahead to walk toward (the first one is where the squad stands).
+  for (size_t i = 1; i < path.corners.size(); ++i) {
+    const engine::Vector2 corner = ground(path.corners[i]);
+    if (glm::length(corner - ground(from)) > 0.5f) return corner;
+  }
+  return to;
 }
 
 engine::Vector2 AutoplayBot::decide() {
@@ -177,7 +192,9 @@ engine::Vector2 AutoplayBot::decide() {
   }
 
   engine::Vector2 want(0.0f);
+  bool toPoint = true;  // `want` leads to a place: walked along the mesh, not in a beeline
   if (kite) {
+    toPoint = false;
     want = push / danger;
     // Kiting backs into the walls; past the open middle, lean back toward it.
     const float edge = std::max(std::fabs(c.x), std::fabs(c.y));
@@ -190,9 +207,16 @@ engine::Vector2 AutoplayBot::decide() {
   } else if (nearestGoalDist < 1e8f && (nearestGoalDist > 3.0f || gather)) {
     want = nearestGoal - c;  // bring the fight to the enemies the goal counts
   } else if (gather) {
+    toPoint = false;
     want = danger > 0.0f ? push : engine::Vector2(-c.x, -c.y);  // toward open ground
   } else {
     return {0.0f, 0.0f};  // they are at hand: stand and fight
+  }
+  if (toPoint) {
+    // The mesh's path is open ground by its making: no turning off it, even from just off the
+    // mesh along a wall, where every look ahead reads blocked.
+    want = pathTo(c3, c + want) - c;
+    if (glm::length(want) > 1e-3f) return glm::normalize(want);
   }
   if (glm::length(want) < 1e-3f) want = engine::Vector2(0.0f, 1.0f);
   want = glm::normalize(want);
@@ -215,6 +239,14 @@ bool AutoplayBot::answerWindows() {
   if (UINewbieGuide* guide = manage->getWindow<UINewbieGuide>();
       guide && guide->gameObject()->activeSelf() && guide->button)
     return tap(guide->button->transform());
+  // What a won battle opens over the settlement (it comes back once they close): the hero the
+  // map names, the score reach reward taken as it stands.
+  if (UIUnlockRole* unlock = manage->getWindow<UIUnlockRole>();
+      unlock && unlock->gameObject()->activeSelf())
+    return tap(unlock->transform()->Find(UIUnlockRole::ClosePath));
+  if (UIReachActivity* reach = manage->getWindow<UIReachActivity>();
+      reach && reach->gameObject()->activeSelf())
+    return tap(reach->transform()->Find(UIReachActivity::YesPath));
   if (UIGameOver* over = manage->getWindow<UIGameOver>(); over && over->gameObject()->activeSelf())
     return tap(over->transform()->Find(UIGameOver::OkPath)) ||
            tap(over->transform()->Find(UIGameOver::ContinuePath));

@@ -17,8 +17,9 @@ class Transform;
 // entry, never gems); keep away from enemies that crowd the squad (kiting: strong push from
 // the near ones, fading with distance); let stragglers catch up by standing still when the squad is
 // strung out; on a kill map walk toward the enemies the goal counts when none is near; keep off
-// walls by checking the ground ahead on the navigation mesh. Standing still means releasing the
-// stick.
+// walls by checking the ground ahead on the navigation mesh; walk to a place (hostage, vehicle,
+// box, survivor, goal enemy) along the mesh's path, not in a beeline; while kiting near the
+// arena's edge lean back toward its middle. Standing still means releasing the stick.
 class AutoplayBot {
  public:
   explicit AutoplayBot(float screenWidth = 720.0f, float screenHeight = 1280.0f);
@@ -34,8 +35,9 @@ class AutoplayBot {
   int decisions() const { return decisions_; }
   int skillsUsed() const { return skillsUsed_; }
 
-  // The guide step's confirmation and the settlement's plain reward, then its Continue, as a
-  // player presses them; true when it pressed something.
+  // The guide step's confirmation, the windows a won battle opens over the settlement (the
+  // unlocked hero, the reach reward) and the settlement's plain reward, then its Continue, as
+  // a player presses them; true when it pressed something.
   static bool answerWindows();
 
   // A press and release at the centre of a UI element, through the event system; false when
@@ -46,6 +48,8 @@ class AutoplayBot {
   // The wanted ground direction (x, z), or zero to stand.
   engine::Vector2 decide();
   bool walkable(const engine::Vector3& from, const engine::Vector2& dir, float distance) const;
+  // The next corner of the mesh's path toward `to` (ground x, z); `to` itself without a mesh.
+  engine::Vector2 pathTo(const engine::Vector3& from, const engine::Vector2& to) const;
 
   void answerRevival();
   void pressSkill(int item);

@@ -115,6 +115,8 @@ class SessionPlayer {
         "UIGetAward.btn_OK",
         "UIUnlockRole.closeWindow",
         "UIAwakeRole.closeWindow",
+        // The endless mode's score tasks: taken with the confirm button once it unfolds.
+        "UIReachActivity.playRewardEffectAndClose",
     };
     for (const char* handler : kOffers)
       if (tapHandler(handler)) return count(handler);

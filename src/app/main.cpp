@@ -15,7 +15,11 @@
 #include "app/GuideClips.h"
 #include "app/Screenshot.h"
 #include "compose/DataChecker.h"
+#ifdef KR_HEADLESS_ONLY
+#include "app/launch/HandOver.h"
+#else
 #include "engine/backend/sdl/SdlWindow.h"
+#endif
 #include "engine/platform/Settings.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -71,9 +75,11 @@ int main(int argc, char** argv) {
   auto* guideClips = dev->add_subcommand(
       "guide-clips", "Render the guide's video clips from the map scenes into assets/Video");
   guideClips->add_option("--out", clipFolder, "Folder to write to (default: assets/Video)");
-  auto* dump = dev->add_subcommand("profile-dump", "Print the decrypted profile as JSON");
-  auto* erase = dev->add_subcommand("erase", "Erase all stored data");
-  auto* analytics = dev->add_subcommand("analytics", "Print the stored analytics events");
+  [[maybe_unused]] auto* dump =
+      dev->add_subcommand("profile-dump", "Print the decrypted profile as JSON");
+  [[maybe_unused]] auto* erase = dev->add_subcommand("erase", "Erase all stored data");
+  [[maybe_unused]] auto* analytics =
+      dev->add_subcommand("analytics", "Print the stored analytics events");
   int64_t goldAmount = 0;
   auto* addGold = dev->add_subcommand("add-gold", "Add gold to the profile");
   addGold->add_option("amount", goldAmount, "Gold to add")->required();
@@ -137,6 +143,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "kettlerun: %s\n", refused.c_str());
       return 2;
     }
+#ifdef KR_HEADLESS_ONLY
+  // This build has no window, sound or video: all but the data check and autoplay go on in the
+  // whole game, before anything is read or written.
+  if (!checkData && !autoplay) return app::continueInGame(argv);
+#endif
 
   // The settings file: settings.conf in the data folder (see the README for its keys).
   auto loadSettings = [](const std::string& folder) {
@@ -193,6 +204,9 @@ int main(int argc, char** argv) {
     }
     return app::runAutoplay(play);
   }
+#ifdef KR_HEADLESS_ONLY
+  return app::continueInGame(argv);  // not reached: handed over after the parse
+#else
   if (!options.dataDir.empty())
     engine::DataFolder::set(options.dataDir);
   else if (const std::string pref = engine::sdl::SdlWindow::prefPath(); !pref.empty()) {
@@ -246,4 +260,5 @@ int main(int argc, char** argv) {
   if (*textSample)
     return app::dev::textSample(sampleLang, sampleKey, sampleText, sampleWidth, sampleSize);
   return app::run(options);
+#endif
 }

@@ -62,6 +62,11 @@ void EnemyManage::warmPools() {
   if (total > kMaxWarmedEnemies) return;
   for (const auto& [model, count] : most)
     pool->warm(&EnemyManage::enemyLoader, std::to_string(model), count);
+  // The smoke plays once a wave and the blood once a death, each for a moment: at most every
+  // wave's and every enemy's at once, so neither pool grows in a later battle.
+  pool->warm(&EffectsManager::effectsLoader, effectsTypeName(EffectsType::YanWu),
+             wavesWithEnemies(maps->enemyRefreshRect()));
+  pool->warm(&EffectsManager::effectsLoader, effectsTypeName(EffectsType::XueJi), total);
 }
 
 void EnemyManage::clear() {

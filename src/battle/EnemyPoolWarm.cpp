@@ -64,6 +64,19 @@ void addRows(DataManage& data, const engine::Vector2& rows, int times, int depth
 
 }  // namespace
 
+int wavesWithEnemies(const engine::Vector2& refreshRows) {
+  DataManage* data = DataManage::Manage();
+  if (!data) return 0;
+  int waves = 0;
+  for (int id = static_cast<int>(refreshRows.x); static_cast<float>(id) <= refreshRows.y; ++id) {
+    const DERefresh* refresh = row<DERefresh>(*data, id);
+    if (refresh && (refresh->ordNum > 0 || refresh->eliteNum > 0) &&
+        row<DEGroup>(*data, refresh->monGroup))
+      ++waves;
+  }
+  return waves;
+}
+
 std::map<int, int> mostEnemiesByModel(const engine::Vector2& refreshRows) {
   std::map<int, int> out;
   if (DataManage* data = DataManage::Manage()) addRows(*data, refreshRows, 1, 0, out);

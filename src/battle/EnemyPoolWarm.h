@@ -9,3 +9,5 @@
 // per model, so warming each pool to this before the battle keeps the pools flat from one
 // battle to the next. Rows or groups that are missing count nothing (the timeline logs them).
 std::map<int, int> mostEnemiesByModel(const engine::Vector2& refreshRows);
+// The timeline rows of that range that bring enemies in (each one wave, with its smoke).
+int wavesWithEnemies(const engine::Vector2& refreshRows);

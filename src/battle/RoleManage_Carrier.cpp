@@ -76,7 +76,9 @@ void RoleManage::clearCarrier() {
   Carrier* c = curCarrier.get();
   if (!c) return;
   c->TypeCarrier(CarrierType::carrierPlace);
-  if (c->gameObject()->activeSelf()) c->SetActive(false);
+  // A wreck hid itself after its explosion; it goes back to the pool all the same, or every
+  // destroyed vehicle would be lost to it and the next map would build another.
+  c->SetActive(false);
   curCarrier.reset();
 }
 

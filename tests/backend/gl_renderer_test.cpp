@@ -100,6 +100,100 @@ TEST_F(GlRender, ParticlesShowTheirColour) {
   EXPECT_GT(c.g, c.r * 2.0f);
 }
 
+// A unit of two parts, drawn with a body and a head material.
+std::shared_ptr<const Mesh> unitMesh() {
+  auto mesh = std::make_shared<Mesh>();
+  MeshPart body;
+  body.kind = MeshKind::Box;
+  body.offset = {0, 0.5f, 0};
+  MeshPart head;
+  head.kind = MeshKind::Sphere;
+  head.offset = {0, 1.4f, 0};
+  head.materialIndex = 1;
+  mesh->parts = {body, head};
+  return mesh;
+}
+
+TEST_F(GlRender, ACrowdDrawsInTheSameFewCallsAsAFewUnitsEachInItsOwnColours) {
+  const auto mesh = unitMesh();
+  auto head = Material::Create("Standard", "Head");
+  head->setColor({0.9f, 0.8f, 0.6f, 1});
+  auto unit = [&](Vector3 at, Color body) {
+    auto* go = GameObject::Create("Unit");
+    go->transform()->setPosition(at);
+    auto* r = go->AddComponent<MeshRenderer>(mesh);
+    auto m = Material::Create("Standard", "Body");
+    m->setColor(body);
+    r->setSharedMaterials({m, head});
+  };
+  unit({-1.5f, 0, 0}, {0.9f, 0.1f, 0.1f, 1});
+  unit({1.5f, 0, 0}, {0.1f, 0.2f, 0.9f, 1});
+  const auto image = frame();
+  const int fewCalls = view->renderer().stats().drawCalls;
+  const Color red = pixelAt(image, {-1.5f, 0.5f, -0.5f});
+  const Color blue = pixelAt(image, {1.5f, 0.5f, -0.5f});
+  EXPECT_GT(red.r, red.b + 0.3f);
+  EXPECT_GT(blue.b, blue.r + 0.3f);
+
+  for (int i = 0; i < 60; ++i)
+    unit({-6.0f + (i % 10) * 1.3f, 0, 3.0f + (i / 10) * 1.5f}, {0.2f, 0.8f, 0.2f, 1});
+  const auto crowd = frame();
+  EXPECT_EQ(view->renderer().stats().drawCalls, fewCalls);
+  EXPECT_EQ(pixelAt(crowd, {-1.5f, 0.5f, -0.5f}), red) << "every instance keeps its own tint";
+  EXPECT_EQ(pixelAt(crowd, {1.5f, 0.5f, -0.5f}), blue);
+}
+
+TEST_F(GlRender, OneMeshUnderDifferentMaterialCountsDrawsEachRendererItsOwnWay) {
+  // The unit's head takes the second material where there is one, the only one otherwise.
+  const auto mesh = unitMesh();
+  auto material = [](Color c) {
+    auto m = Material::Create("Standard", "M");
+    m->setColor(c);
+    return m;
+  };
+  auto* one = GameObject::Create("One")->AddComponent<MeshRenderer>(mesh);
+  one->transform()->setPosition({-1.5f, 0, 0});
+  one->setSharedMaterials({material({0.9f, 0.1f, 0.1f, 1})});
+  auto* two = GameObject::Create("Two")->AddComponent<MeshRenderer>(mesh);
+  two->transform()->setPosition({1.5f, 0, 0});
+  two->setSharedMaterials({material({0.9f, 0.1f, 0.1f, 1}), material({0.1f, 0.2f, 0.9f, 1})});
+  for (int i = 0; i < 2; ++i) {  // the second frame draws from what the first one made
+    const auto image = frame();
+    const Color oneHead = pixelAt(image, {-1.5f, 1.4f, -0.4f});
+    const Color twoHead = pixelAt(image, {1.5f, 1.4f, -0.4f});
+    EXPECT_GT(oneHead.r, oneHead.b + 0.3f) << "frame " << i;
+    EXPECT_GT(twoHead.b, twoHead.r + 0.3f) << "frame " << i;
+  }
+}
+
+TEST_F(GlRender, AMirroredPartShowsItsOutside) {
+  // The same slab twice, one through a mirroring scale: both show their sunlit top.
+  auto slab = [](float sx) {
+    auto mesh = std::make_shared<Mesh>();
+    MeshPart p;
+    p.kind = MeshKind::Box;
+    p.scale = {sx, 0.6f, 2};
+    mesh->parts = {p};
+    return mesh;
+  };
+  auto place = [&](std::shared_ptr<const Mesh> mesh, float x) {
+    auto* go = GameObject::Create("Slab");
+    go->transform()->setPosition({x, 1, 0});
+    auto* r = go->AddComponent<MeshRenderer>(std::move(mesh));
+    auto m = Material::Create("Standard", "Slab");
+    m->setColor({0.8f, 0.7f, 0.2f, 1});
+    r->setSharedMaterial(m);
+  };
+  place(slab(2), -1.5f);
+  place(slab(-2), 1.5f);
+  const auto image = frame();
+  const Color plain = pixelAt(image, {-1.5f, 1.3f, 0});
+  const Color mirrored = pixelAt(image, {1.5f, 1.3f, 0});
+  EXPECT_GT(plain.r, 0.4f);
+  EXPECT_NEAR(mirrored.r, plain.r, 0.05f);
+  EXPECT_NEAR(mirrored.g, plain.g, 0.05f);
+}
+
 }  // namespace
 
 namespace {

@@ -165,3 +165,51 @@ TEST(HeadlessCommand, TheSummaryNamesTheWindowOnTopAndWhetherABattleRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+// The dynamic loader's trace of the libraries it maps for a command line (LD_DEBUG=libs).
+std::string librariesLoaded(const std::string& env, const std::string& args) {
+  const std::string cmd =
+      env + " LD_DEBUG=libs " + std::string(KR_KETTLERUN_EXE) + " " + args + " 2>&1 >/dev/null";
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+  }
+  return out;
+}
+
+TEST(VersionCommand, EachCommandMapsOnlyTheLibrariesItNeeds) {
+  EXPECT_EQ(output("--version"), "kettlerun 0.1.0\n");
+  const std::string plain = librariesLoaded("", "--version");
+  EXPECT_EQ(plain.find("libSDL2"), std::string::npos) << plain;
+  EXPECT_EQ(plain.find("libcurl"), std::string::npos) << plain;
+  // Anything the settings can change goes through the game, which reads them first.
+  const std::string withSettings = librariesLoaded("KETTLERUN_CLOCK_OFFSET=5", "--version");
+  EXPECT_NE(withSettings.find("libSDL2"), std::string::npos) << withSettings;
+  EXPECT_NE(run("--version --no-such-option"), 0);
+
+  // Help, the data check and autoplay run without a device library.
+  const std::string help = librariesLoaded("", "--help");
+  EXPECT_NE(help.find("libharfbuzz"), std::string::npos) << help;
+  EXPECT_EQ(help.find("libSDL2"), std::string::npos) << help;
+  EXPECT_EQ(help.find("libavcodec"), std::string::npos) << help;
+  EXPECT_NE(output("--help").find("--screenshot"), std::string::npos);
+  // What the device-free build cannot do, it hands to the game on the same command line.
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("kr_handover_" + std::to_string(::getpid()));
+  const std::string headless =
+      std::filesystem::path(KR_KETTLERUN_EXE).parent_path() / "kettlerun-headless";
+  FILE* p = popen((headless + " --headless --frames 5 --data-dir " + dir.string()).c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  char buf[512];
+  while (fgets(buf, sizeof buf, p)) out += buf;
+  EXPECT_EQ(pclose(p), 0);
+  EXPECT_NE(out.find("kettlerun: ran 5 frames headless"), std::string::npos) << out;
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace

@@ -61,11 +61,11 @@ TEST(Autoplay, SameSeedSameBattlesOtherSeedOtherBattles) {
   EXPECT_NE(a, c);
 }
 
-// Seed 2 on the rescue map wipes the squad out once: refused, the battle is lost there; taken
+// Seed 5 on the rescue map wipes the squad out once: refused, the battle is lost there; taken
 // (a video watched through the revival button), the squad comes back and fights on.
 TEST(Autoplay, TheRevivalOfferIsRefusedOrTakenThroughItsButton) {
-  const nlohmann::json refused = autoplay(4003, 2, 1, "refuse");
-  const nlohmann::json taken = autoplay(4003, 2, 1, "revive", "--revive");
+  const nlohmann::json refused = autoplay(4003, 5, 1, "refuse");
+  const nlohmann::json taken = autoplay(4003, 5, 1, "revive", "--revive");
   ASSERT_EQ(refused.size(), 1u);
   ASSERT_EQ(taken.size(), 1u);
   EXPECT_FALSE(refused[0].at("won").get<bool>());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "ScenarioWorld.h"
@@ -13,6 +14,7 @@
 #include "battle/RoleManage.h"
 #include "engine/core/GameObject.h"
 #include "frame/GameConfig.h"
+#include "frame/ObjectPool.h"
 
 namespace {
 
@@ -74,6 +76,51 @@ TEST(CarrierScenario, SquadBoardsDrivesAndLeavesTheWornOutVehicle) {
   EXPECT_TRUE(queriesGiveTheVehicle);
   EXPECT_TRUE(invulnerableOut) << "heroes out of the wreck are shielded for three seconds";
   EXPECT_GT(leftAt.x - boardedAt.x, 10.0f) << "the vehicle was not driven";
+  scenario.close();
+}
+
+// The wreck hides itself after its explosion and goes back to its pool when the squad clears
+// the map: the next battle parks that same vehicle, and the pool never grows from battle to
+// battle.
+TEST(CarrierScenario, TheWreckGoesBackToItsPoolForTheNextBattle) {
+  ScenarioWorld scenario;
+  scenario.open("carrier-pool");
+  RoleManage* roles = nullptr;
+  const Carrier* first = nullptr;
+  std::string key;
+  bool wrecked = false;
+  const bool ended = scenario.playBattle(
+      9209,
+      [&] {
+        roles = RoleManage::Manage();
+        first = roles->carrier();
+        ASSERT_NE(first, nullptr);
+        key = first->type;
+      },
+      [&] {
+        Carrier* c = roles->carrier();
+        if (!c) return;
+        if (c->TypeCarrier() == CarrierType::carrierWait) {
+          const engine::Vector3 d = c->transform()->position() - roles->getRoleCenterPoint();
+          const float len = std::sqrt(d.x * d.x + d.z * d.z);
+          JoyStick::OnMove.Invoke(engine::Vector3(d.x / len, d.z / len, 0.0f));
+        } else if (c->TypeCarrier() == CarrierType::carrierMove) {
+          JoyStick::OnMove.Invoke(engine::Vector3(1.0f, 0.0f, 0.0f));
+        }
+        wrecked = wrecked || c->isTrueDeath;
+      });
+  ASSERT_TRUE(ended);
+  ASSERT_TRUE(wrecked) << "the vehicle did not wear out";
+  scenario.engine().runFrames(40 * 3);  // the squad clears the map 2 s after the end
+  ObjectPool* pool = ObjectPool::Manage();
+  EXPECT_EQ(pool->getPoolNum(key), 1) << "the wreck is idle in its pool";
+  EXPECT_EQ(pool->getPoolSize(key), 1);
+
+  BattleFlow::Manage()->showHub();
+  EXPECT_EQ(roles->carrier(), first) << "the next battle parks the same vehicle";
+  EXPECT_EQ(roles->carrier()->TypeCarrier(), CarrierType::carrierPlace);
+  EXPECT_TRUE(roles->carrier()->gameObject()->activeInHierarchy());
+  EXPECT_EQ(pool->getPoolSize(key), 1);
   scenario.close();
 }
 

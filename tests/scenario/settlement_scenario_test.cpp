@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "SettleWorld.h"
+#include "app/AutoplayBot.h"
 #include "battle/BattleData.h"
 #include "battle/BattleFlow.h"
 #include "battle/HostageManage.h"
@@ -21,9 +22,11 @@
 #include "frame/GameEvents.h"
 #include "frame/Utils.h"
 #include "profile/UserData.h"
+#include "ui/UIAdActivities.h"
 #include "ui/UIBattle.h"
 #include "ui/UIDialogs.h"
 #include "ui/UIGameOver.h"
+#include "ui/UIUnlockRole.h"
 
 namespace {
 
@@ -216,6 +219,69 @@ TEST_F(Settlement, WinningTheHighestLevelLoadsTheNextOneALostBattleGoesBackToThe
   EXPECT_TRUE(GameConfig::IsInHall());
   EXPECT_EQ(MapManage::Manage()->curMapDat()->id, 9101);
 }
+
+// A won map that names a hero, and an endless score past a reach target, open their window over
+// the settlement. The bot answers them as a player does, and the way goes on to the hub over the
+// profile's map with the next squad behind it; left unanswered, the next battle had no hub.
+struct OverSettlementCase {
+  const char* name;
+  int map;
+  bool unlocksHero;  // else the endless score reach
+};
+
+class OverTheSettlement : public Settlement,
+                          public ::testing::WithParamInterface<OverSettlementCase> {};
+
+TEST_P(OverTheSettlement, TheBotAnswersItAndGoesOnToTheHub) {
+  const OverSettlementCase& c = GetParam();
+  openBattle(c.map, [&] {
+    DMap* record = DataManage::Manage()->getData<DMap>(c.map);
+    if (c.unlocksHero) {
+      record->unlockRole = 1002;
+      record->nextLev = 9101;
+      user()->maxLevel(c.map);
+    } else {
+      record->tasteReward = "100,5;90000,50";
+    }
+    MapManage::Manage()->init(*record);
+    // An endless map is played from its window, out of the profile: the settlement goes back
+    // to the profile's map.
+    user()->mapId(c.unlocksHero ? c.map : 9206);
+    user()->gem(0);
+  });
+  ASSERT_EQ(user()->getRoleIdByType(1002) > 0, false);
+  if (c.unlocksHero) {
+    ASSERT_TRUE(runToEnd());
+    ASSERT_TRUE(BattleFlow::Manage()->won());
+  } else {
+    BattleData::Manage()->addScore(500);
+    leaveBattle();
+  }
+  const int hub = c.unlocksHero ? 9101 : 9206;
+  bool overShown = false;
+  engine().runUntil(40 * 30, [&] {
+    UIWindow* over = c.unlocksHero ? static_cast<UIWindow*>(window<UIUnlockRole>())
+                                   : static_cast<UIWindow*>(window<UIReachActivity>());
+    overShown = overShown || over->gameObject()->activeSelf();
+    AutoplayBot::answerWindows();
+    const MapManage* maps = MapManage::Manage();
+    return GameConfig::IsInHall() && maps->curMapDat() && maps->curMapDat()->id == hub;
+  });
+  EXPECT_TRUE(overShown);
+  ASSERT_TRUE(GameConfig::IsInHall()) << "stopped at " << GameMain::topWindowName();
+  EXPECT_EQ(MapManage::Manage()->curMapDat()->id, hub);
+  EXPECT_FALSE(window<UIGameOver>()->gameObject()->activeSelf());
+  EXPECT_GT(RoleManage::Manage()->getControlRoleNum(), 0) << "the next squad stands behind the hub";
+  if (c.unlocksHero)
+    EXPECT_EQ(user()->getRoleIdByType(1002), 1002);
+  else
+    EXPECT_EQ(user()->gem(), 5) << "the reach reward as it stands, no video";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OverTheSettlement,
+                         ::testing::Values(OverSettlementCase{"hero_unlocked", 9206, true},
+                                           OverSettlementCase{"endless_reach", 9212, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Settlement, ABoxOpenedInTheLastSecondStillPaysBeforeTheSettlementReads) {
   openBattle(9206, [] { user()->gold(0); });

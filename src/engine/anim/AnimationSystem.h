@@ -22,6 +22,8 @@ class AnimationSystem : public EngineSystem {
 
   size_t animatorCount() const { return animators_.live; }
   size_t animationCount() const { return animations_.live; }
+  // Every enabled animator; a removal during the frame's walk leaves a nullptr hole.
+  const std::vector<Animator*>& animatorSlots() const { return animators_.items; }
 
   // The system of the current engine, if any component has asked for one.
   static AnimationSystem* find();

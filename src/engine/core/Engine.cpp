@@ -118,6 +118,10 @@ void Engine::addSystem(EngineSystem* system) {
                    [](EngineSystem* a, EngineSystem* b) { return a->order() < b->order(); });
 }
 
+void Engine::notifyParentChanged(Transform* moved) {
+  for (EngineSystem* s : systems_) s->onParentChanged(moved);
+}
+
 void Engine::removeSystem(EngineSystem* system) {
   std::erase(systems_, system);
 }

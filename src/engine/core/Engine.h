@@ -13,6 +13,7 @@
 namespace engine {
 
 class GameObject;
+class Transform;
 class Component;
 class RoutineScheduler;
 
@@ -30,6 +31,8 @@ class EngineSystem {
   virtual void render() {}
   // Called when an object is about to be destroyed, before its components get OnDestroy.
   virtual void onObjectDestroyed(GameObject* /*object*/) {}
+  // The object of `moved` (and so its whole subtree) has just been given a new parent.
+  virtual void onParentChanged(Transform* /*moved*/) {}
   // Called when a pooled object's life ended (GameObject::EndLife): Refs to it and its
   // descendants already read empty; drop what was bound to them.
   virtual void onLifeEnded(GameObject* /*root*/) {}
@@ -149,6 +152,7 @@ class Engine {
 
   GameObject* registerObject(std::unique_ptr<GameObject> go);
   void notifyLifeEnded(GameObject* root);
+  void notifyParentChanged(Transform* moved);
   void registerComponent(Component* c);
   void queueDestroy(GameObject* go);
   void queueDestroy(Component* c);

@@ -121,6 +121,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     touch();
   }
   gameObject()->refreshActive(newParent ? newParent->gameObject()->activeInHierarchy() : true);
+  if (Engine::hasCurrent()) Engine::current().notifyParentChanged(this);
 }
 
 const Matrix4& Transform::worldMatrix() const {

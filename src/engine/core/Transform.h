@@ -79,6 +79,9 @@ class Transform : public Component {
     return glm::inverse(rotation()) * world;
   }
 
+  // The stamp of the latest change to any Transform: equal stamps, nothing moved between.
+  static uint64_t changeStamp() { return clock_; }
+
  private:
   friend class GameObject;
   friend class Engine;

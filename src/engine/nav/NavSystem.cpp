@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshGather.h"
+#include "engine/nav/NavRecorder.h"
 #include "engine/nav/detail/NavMeshImpl.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -195,6 +196,8 @@ bool NavSystem::resetCrowd(int capacity) {
   params.adaptiveRings = 3;
   params.adaptiveDepth = 2;
   crowd_->crowd->setObstacleAvoidanceParams(0, &params);
+  if (recorder_)
+    recorder_->crowdCreated(*crowd_->crowd, capacity, crowdCellRadius, mesh_->impl()->mesh);
 
   for (auto& [a, pos] : placed) {
     if (!a->isActiveAndEnabled()) continue;
@@ -284,6 +287,7 @@ void NavSystem::pushParams(NavMeshAgent* agent) {
   p.obstacleAvoidanceType = 0;
   p.queryFilterType = 0;
   crowd_->crowd->updateAgentParameters(agent->crowdIndex_, &p);
+  if (recorder_) recorder_->paramsUpdated(agent->crowdIndex_, p);
 }
 
 bool NavSystem::addToCrowd(NavMeshAgent* agent, const Vector3& position) {
@@ -314,6 +318,7 @@ bool NavSystem::addToCrowd(NavMeshAgent* agent, const Vector3& position) {
     return false;
   }
   agent->crowdIndex_ = idx;
+  if (recorder_) recorder_->agentAdded(idx, pos, p);
   pushParams(agent);
   const Vector3 placedAt = *snapped + Vector3{0.0f, agent->baseOffset_, 0.0f};
   agent->transform()->setPosition(placedAt);
@@ -322,7 +327,10 @@ bool NavSystem::addToCrowd(NavMeshAgent* agent, const Vector3& position) {
 }
 
 void NavSystem::removeFromCrowd(NavMeshAgent* agent) {
-  if (agent->crowdIndex_ >= 0 && crowd_->crowd) crowd_->crowd->removeAgent(agent->crowdIndex_);
+  if (agent->crowdIndex_ >= 0 && crowd_->crowd) {
+    if (recorder_) recorder_->agentRemoved(agent->crowdIndex_);
+    crowd_->crowd->removeAgent(agent->crowdIndex_);
+  }
   agent->crowdIndex_ = -1;
 }
 
@@ -533,6 +541,7 @@ void NavSystem::moveToTarget(NavMeshAgent* agent) {
   const float ext[3] = {0.5f, 2.0f, 0.5f};
   float pos[3];
   const dtPolyRef ref = mesh_->impl()->nearest(center, ext, pos);
+  if (ref && recorder_) recorder_->moveTarget(agent->crowdIndex_, ref, pos);
   if (!ref || !crowd_->crowd->requestMoveTarget(agent->crowdIndex_, ref, pos)) {
     agent->failed_ = true;
     holdStill(agent);
@@ -544,6 +553,7 @@ void NavSystem::moveToTarget(NavMeshAgent* agent) {
 void NavSystem::holdStill(NavMeshAgent* agent) {
   if (agent->crowdIndex_ < 0 || !crowd_->crowd) return;
   const float zero[3] = {0.0f, 0.0f, 0.0f};
+  if (recorder_) recorder_->moveVelocity(agent->crowdIndex_, zero);
   crowd_->crowd->requestMoveVelocity(agent->crowdIndex_, zero);
 }
 
@@ -578,7 +588,17 @@ float NavSystem::remainingDistance(const NavMeshAgent* agent) const {
   return sum;
 }
 
-void NavSystem::update(float scaledDelta, float /*unscaledDelta*/) {
+void NavSystem::update(float scaledDelta, float unscaledDelta) {
+  if (NavRecorder* r = recorder_) {
+    r->updateBegin();
+    step(scaledDelta, unscaledDelta);
+    r->updateEnd();
+    return;
+  }
+  step(scaledDelta, unscaledDelta);
+}
+
+void NavSystem::step(float scaledDelta, float /*unscaledDelta*/) {
   dtCrowd* crowd = crowd_->crowd;
   if (!crowd) return;
 
@@ -652,9 +672,11 @@ void NavSystem::update(float scaledDelta, float /*unscaledDelta*/) {
 
   if (scaledDelta > 0) {
     const auto started = std::chrono::steady_clock::now();
+    if (recorder_) recorder_->beforeCrowdUpdate(scaledDelta);
     crowd->update(scaledDelta, nullptr);
     crowdStepSeconds_ =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (recorder_) recorder_->afterCrowdUpdate(*crowd);
   }
 
   // Held up on the way to a shared goal for a while: try trading slots.

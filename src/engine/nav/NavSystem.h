@@ -10,6 +10,7 @@
 namespace engine {
 
 class NavMeshAgent;
+class NavRecorder;
 class Rigidbody;
 class Scene;
 
@@ -63,6 +64,8 @@ class NavSystem : public EngineSystem {
   double crowdStepSeconds() const { return crowdStepSeconds_; }
 
   void update(float scaledDelta, float unscaledDelta) override;
+  // Benchmarks only: sees every call into DetourCrowd (nullptr: off).
+  void setRecorder(NavRecorder* recorder) { recorder_ = recorder; }
   void onSceneUnloading(Scene* scene) override;
 
  private:
@@ -70,6 +73,7 @@ class NavSystem : public EngineSystem {
   struct Crowd;
   struct GoalGroup;
 
+  void step(float scaledDelta, float unscaledDelta);
   void registerAgent(NavMeshAgent* agent);
   void unregisterAgent(NavMeshAgent* agent);
   bool addToCrowd(NavMeshAgent* agent, const Vector3& position);
@@ -105,6 +109,7 @@ class NavSystem : public EngineSystem {
   int nextGroupId_ = 1;
   const Scene* builtFrom_ = nullptr;
   double crowdStepSeconds_ = 0.0;
+  NavRecorder* recorder_ = nullptr;
 };
 
 }  // namespace engine

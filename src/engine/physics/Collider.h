@@ -2,12 +2,17 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+#include <cstdint>
+
 namespace engine {
 
 class Rigidbody;
 namespace detail {
 struct ColliderBinding;
-}
+// Bumped by every change to a collider or body that a Transform stamp does not show; a query
+// between steps syncs the world only when this or a Transform moved.
+inline uint64_t physicsEdits = 1;
+}  // namespace detail
 
 // A physics shape on an object. Its size follows the Transform's lossy scale. A collider
 // without a Rigidbody on its object or a parent is static; with one it moves with that body.
@@ -22,10 +27,16 @@ class Collider : public Component {
   virtual Shape shape() const = 0;
 
   bool isTrigger() const { return isTrigger_; }
-  void setIsTrigger(bool value) { isTrigger_ = value; }
+  void setIsTrigger(bool value) {
+    isTrigger_ = value;
+    ++detail::physicsEdits;
+  }
   // Centre of the shape in the object's local space.
   const Vector3& center() const { return center_; }
-  void setCenter(const Vector3& value) { center_ = value; }
+  void setCenter(const Vector3& value) {
+    center_ = value;
+    ++detail::physicsEdits;
+  }
 
   // The Rigidbody this collider moves with (on its object or the nearest parent that has
   // one), nullptr when static.
@@ -46,7 +57,10 @@ class BoxCollider : public Collider {
   const char* typeName() const override { return "BoxCollider"; }
   Shape shape() const override { return Shape::Box; }
   const Vector3& size() const { return size_; }
-  void setSize(const Vector3& value) { size_ = value; }
+  void setSize(const Vector3& value) {
+    size_ = value;
+    ++detail::physicsEdits;
+  }
 
  private:
   Vector3 size_{1.0f};
@@ -57,7 +71,10 @@ class SphereCollider : public Collider {
   const char* typeName() const override { return "SphereCollider"; }
   Shape shape() const override { return Shape::Sphere; }
   float radius() const { return radius_; }
-  void setRadius(float value) { radius_ = value; }
+  void setRadius(float value) {
+    radius_ = value;
+    ++detail::physicsEdits;
+  }
 
  private:
   float radius_ = 0.5f;
@@ -68,13 +85,22 @@ class CapsuleCollider : public Collider {
   const char* typeName() const override { return "CapsuleCollider"; }
   Shape shape() const override { return Shape::Capsule; }
   float radius() const { return radius_; }
-  void setRadius(float value) { radius_ = value; }
+  void setRadius(float value) {
+    radius_ = value;
+    ++detail::physicsEdits;
+  }
   // Total height, caps included.
   float height() const { return height_; }
-  void setHeight(float value) { height_ = value; }
+  void setHeight(float value) {
+    height_ = value;
+    ++detail::physicsEdits;
+  }
   // Axis of the capsule in local space: 0 = X, 1 = Y, 2 = Z.
   int direction() const { return direction_; }
-  void setDirection(int axis) { direction_ = axis; }
+  void setDirection(int axis) {
+    direction_ = axis;
+    ++detail::physicsEdits;
+  }
 
  private:
   float radius_ = 0.5f;

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsRecorder.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletWorld.h"
 
@@ -46,8 +47,10 @@ void PhysicsWorld::Impl::reportPairs() {
   mergePairs();
   ++delivering;
   removalsAtStart = removals;
+  if (recorder) recorder->mark(PhysicsRecorder::Mark::DeliverBegin);
   for (const Event& e : events) deliver(e);
   for (const Event& e : exits) deliver(e);
+  if (recorder) recorder->mark(PhysicsRecorder::Mark::DeliverEnd);
   if (--delivering == 0) destroyed.clear();
 }
 

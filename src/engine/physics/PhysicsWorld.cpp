@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsRecorder.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletWorld.h"
 
@@ -137,6 +138,7 @@ PhysicsWorld::Impl::Impl() {
 }
 
 PhysicsWorld::Impl::~Impl() {
+  recorder = nullptr;
   for (auto& bb : bodies) {
     removeBodyFromWorld(*bb);
     bb->rb->binding_ = nullptr;
@@ -153,29 +155,23 @@ bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* 
                            static_cast<const btCollisionObject*>(p1->m_clientObject));
 }
 
+detail::PairSide detail::pairSide(const btCollisionObject* o) {
+  PairSide s;
+  if (!o) return s;
+  if (o->getUserIndex() == kColliderObject) {
+    const auto* cb = static_cast<const ColliderBinding*>(o->getUserPointer());
+    s = {true, cb->attached, cb->layer, cb->trigger, false};
+  } else if (o->getUserIndex() == kBodyObject) {
+    const auto* bb = static_cast<const BodyBinding*>(o->getUserPointer());
+    s = {!bb->parts.empty(), bb->rb, bb->layer, false, !bb->body->isKinematicObject()};
+  }
+  return s;
+}
+
 bool PhysicsWorld::Impl::pairAllowed(const btCollisionObject* o0,
                                      const btCollisionObject* o1) const {
-  struct Side {
-    bool valid = false;
-    const void* rb = nullptr;
-    int layer = 0;
-    bool trigger = false;
-    bool dynamic = false;
-  };
-  auto sideOf = [](const btCollisionObject* o) {
-    Side s;
-    if (!o) return s;
-    if (o->getUserIndex() == detail::kColliderObject) {
-      const auto* cb = static_cast<const ColliderBinding*>(o->getUserPointer());
-      s = {true, cb->attached, cb->layer, cb->trigger, false};
-    } else if (o->getUserIndex() == detail::kBodyObject) {
-      const auto* bb = static_cast<const BodyBinding*>(o->getUserPointer());
-      s = {!bb->parts.empty(), bb->rb, bb->layer, false, !bb->body->isKinematicObject()};
-    }
-    return s;
-  };
-  const Side a = sideOf(o0);
-  const Side b = sideOf(o1);
+  const detail::PairSide a = detail::pairSide(o0);
+  const detail::PairSide b = detail::pairSide(o1);
   if (!a.valid || !b.valid) return false;
   if (a.rb && a.rb == b.rb) return false;  // one body's own colliders
   if (!layersCollide(a.layer, b.layer)) return false;
@@ -200,16 +196,19 @@ void PhysicsWorld::Impl::addBodyToWorld(BodyBinding& bb) {
   if (bb.inWorld) return;
   world.addRigidBody(bb.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   bb.inWorld = true;
+  if (recorder) recorder->added(*bb.body);
 }
 
 void PhysicsWorld::Impl::removeBodyFromWorld(BodyBinding& bb) {
   if (!bb.inWorld) return;
+  if (recorder) recorder->removing(*bb.body);
   world.removeRigidBody(bb.body.get());
   bb.inWorld = false;
 }
 
 void PhysicsWorld::Impl::unbuild(ColliderBinding& cb) {
   if (cb.object) {
+    if (recorder) recorder->removing(*cb.object);
     world.removeCollisionObject(cb.object.get());
     cb.object.reset();
   }
@@ -262,6 +261,7 @@ void PhysicsWorld::Impl::build(ColliderBinding& cb, Rigidbody* attached, BodyBin
   cb.object->setInterpolationWorldTransform(cb.lastPose);
   world.addCollisionObject(cb.object.get(), btBroadphaseProxy::DefaultFilter,
                            btBroadphaseProxy::AllFilter);
+  if (recorder) recorder->added(*cb.object);
 }
 
 void PhysicsWorld::Impl::applySettings(BodyBinding& bb) {
@@ -384,7 +384,10 @@ void PhysicsWorld::Impl::pushBodyPose(BodyBinding& bb, bool updateAabb) {
     }
   }
   // The step recomputes every bounding box; a query before it needs the new one now.
-  if (updateAabb && placed && bb.inWorld) world.updateSingleAabb(&body);
+  if (updateAabb && placed && bb.inWorld) {
+    if (recorder) recorder->aabbUpdated(body);
+    world.updateSingleAabb(&body);
+  }
 }
 
 void PhysicsWorld::Impl::pushStandalonePose(ColliderBinding& cb, bool updateAabb) {
@@ -393,7 +396,10 @@ void PhysicsWorld::Impl::pushStandalonePose(ColliderBinding& cb, bool updateAabb
   if (sameTransform(pose, cb.lastPose)) return;
   cb.object->setWorldTransform(pose);
   cb.lastPose = pose;
-  if (updateAabb) world.updateSingleAabb(cb.object.get());
+  if (updateAabb) {
+    if (recorder) recorder->aabbUpdated(*cb.object);
+    world.updateSingleAabb(cb.object.get());
+  }
   if (!cb.attached) {
     // A moved static collider is tested against sleeping bodies for one step.
     cb.object->forceActivationState(ACTIVE_TAG);
@@ -408,7 +414,11 @@ void PhysicsWorld::Impl::sync(bool beforeStep) {
     ColliderBinding& cb = *owned;
     Collider& c = *cb.collider;
     // The nearest Rigidbody up the hierarchy carries the collider, if it is in the world.
-    Rigidbody* attached = nearestBody(c.gameObject());
+    if (cb.linkDirty || relinkAll || (cb.link && cb.link->destroyQueued())) {
+      cb.link = nearestBody(c.gameObject());
+      cb.linkDirty = false;
+    }
+    Rigidbody* attached = cb.link;
     if (attached && !attached->binding_) attached = nullptr;
     BodyBinding* body = (attached && !c.isTrigger()) ? attached->binding_ : nullptr;
     const detail::ShapeKey key = makeKey(c);
@@ -444,12 +454,30 @@ void PhysicsWorld::Impl::sync(bool beforeStep) {
     pushBodyPose(*bb, !beforeStep);
     bb->velocityBeforeStep = toGlm(bb->body->getLinearVelocity());
   }
+  relinkAll = false;
   graveyard.clear();
+  noteSynced();
+}
+
+void PhysicsWorld::Impl::noteSynced() {
+  syncedStamp = Transform::changeStamp();
+  syncedEdits = detail::physicsEdits;
+}
+
+void PhysicsWorld::Impl::syncIfChanged() {
+  if (syncedStamp == Transform::changeStamp() && syncedEdits == detail::physicsEdits &&
+      !matrixDirty && !relinkAll)
+    return;
+  sync();
 }
 
 void PhysicsWorld::Impl::step(float dt) {
   sync(dt > 0.0f);
-  if (dt > 0.0f) world.stepSimulation(dt, 0, dt);
+  if (dt > 0.0f) {
+    if (recorder) recorder->beforeStep(dt);
+    world.stepSimulation(dt, 0, dt);
+    if (recorder) recorder->afterStep();
+  }
   for (ColliderBinding* cb : woken)
     if (cb->object) cb->object->forceActivationState(ISLAND_SLEEPING);
   woken.clear();
@@ -500,7 +528,37 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::fixedStep(float fixedDelta) {
+  if (PhysicsRecorder* r = impl_->recorder) {
+    r->mark(PhysicsRecorder::Mark::StepBegin);
+    impl_->step(fixedDelta);
+    if ((r = impl_->recorder)) r->mark(PhysicsRecorder::Mark::StepEnd);
+    return;
+  }
   impl_->step(fixedDelta);
+}
+
+void PhysicsWorld::setRecorder(PhysicsRecorder* recorder) {
+  impl_->recorder = recorder;
+}
+
+void PhysicsWorld::onParentChanged(Transform* moved) {
+  // Colliders under the moved object may have another body above them now.
+  ++detail::physicsEdits;
+  std::vector<Transform*>& stack = relinkStack_;
+  stack.assign(1, moved);
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    for (const auto& comp : t->gameObject()->components())
+      if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->binding_)
+        c->binding_->linkDirty = true;
+    stack.insert(stack.end(), t->children().begin(), t->children().end());
+  }
+}
+
+void PhysicsWorld::bodyComponentsChanged() {
+  impl_->relinkAll = true;
+  ++detail::physicsEdits;
 }
 
 void PhysicsWorld::onObjectDestroyed(GameObject* object) {
@@ -554,7 +612,9 @@ std::vector<RaycastHit> PhysicsWorld::raycast(const Vector3& origin, const Vecto
     return {};
   }
   if (std::isnan(maxDistance) || maxDistance <= 0.0f) return {};
-  impl_->sync();
+  PhysicsRecorder* const recorder = impl_->recorder;
+  if (recorder) recorder->mark(PhysicsRecorder::Mark::QueryBegin);
+  impl_->syncIfChanged();
   const float reach = std::min(maxDistance, kMaxRayLength);
   const Vector3 dir = direction / len;
   const btVector3 from = toBt(origin);
@@ -589,6 +649,7 @@ std::vector<RaycastHit> PhysicsWorld::raycast(const Vector3& origin, const Vecto
   cb.impl = impl_.get();
   cb.mask = static_cast<unsigned>(layerMask);
   cb.withTriggers = triggers == QueryTriggerInteraction::Collide;
+  if (recorder) recorder->beforeRay(from, to);
   impl_->world.rayTest(from, to, cb);
 
   std::stable_sort(cb.hits.begin(), cb.hits.end(),
@@ -601,11 +662,12 @@ std::vector<RaycastHit> PhysicsWorld::raycast(const Vector3& origin, const Vecto
     out.push_back(hit);
     if (nearestOnly) break;
   }
+  if (recorder) recorder->mark(PhysicsRecorder::Mark::QueryEnd);
   return out;
 }
 
 void PhysicsWorld::syncTransforms() {
-  impl_->sync();
+  impl_->syncIfChanged();
 }
 
 size_t PhysicsWorld::colliderCount() const {
@@ -622,6 +684,7 @@ void PhysicsWorld::addCollider(Collider* collider) {
   cb->id = collider->instanceId();
   cb->index = impl_->colliders.size();
   collider->binding_ = cb.get();
+  ++detail::physicsEdits;
   impl_->colliders.push_back(std::move(cb));
 }
 
@@ -640,6 +703,7 @@ void PhysicsWorld::removeCollider(Collider* collider, bool deliverExits) {
   }
   im.colliders.pop_back();
   collider->binding_ = nullptr;
+  ++detail::physicsEdits;
   if (deliverExits && !shuttingDown() && !ended.empty()) im.deliverExits(ended);
 }
 
@@ -667,6 +731,7 @@ void PhysicsWorld::addRigidbody(Rigidbody* rb) {
   bb->layer = layerOf(rb->gameObject());
   rb->binding_ = bb.get();
   im.bodies.push_back(std::move(bb));
+  ++detail::physicsEdits;
 }
 
 void PhysicsWorld::removeRigidbody(Rigidbody* rb) {
@@ -700,6 +765,7 @@ void PhysicsWorld::removeRigidbody(Rigidbody* rb) {
   }
   im.bodies.pop_back();
   rb->binding_ = nullptr;
+  ++detail::physicsEdits;
 }
 
 }  // namespace engine

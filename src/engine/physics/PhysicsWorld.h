@@ -10,8 +10,10 @@
 namespace engine {
 
 class Collider;
+class PhysicsRecorder;
 class Rigidbody;
 class GameObject;
+class Transform;
 
 // The Bullet world of one Engine (Engine::current().system<PhysicsWorld>()). Each fixed step
 // it pushes Transform changes into the world, runs exactly one simulation step of the fixed
@@ -39,6 +41,9 @@ class PhysicsWorld : public EngineSystem {
   int order() const override { return -100; }
   void fixedStep(float fixedDelta) override;
   void onObjectDestroyed(GameObject* object) override;
+  void onParentChanged(Transform* moved) override;
+  // A Rigidbody component was made or destroyed: every collider looks for its body again.
+  void bodyComponentsChanged();
 
   Vector3 gravity() const;
   void setGravity(const Vector3& value);
@@ -49,6 +54,8 @@ class PhysicsWorld : public EngineSystem {
                                   float maxDistance, int layerMask,
                                   QueryTriggerInteraction triggers, bool nearestOnly);
   void syncTransforms();
+  // Benchmarks only: sees every Bullet add, remove, step and ray query (nullptr: off).
+  void setRecorder(PhysicsRecorder* recorder);
 
   // Colliders in the world and trigger/contact pairs currently reported.
   size_t colliderCount() const;
@@ -66,6 +73,7 @@ class PhysicsWorld : public EngineSystem {
 
  private:
   std::unique_ptr<Impl> impl_;
+  std::vector<Transform*> relinkStack_;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/BulletWorld.h"
 
@@ -23,6 +24,7 @@ bool finite(const Quaternion& q) {
 // Mass, gravity, drag and constraints take effect at once, so an impulse right after them
 // sees them; the world re-files the body at its next sync.
 void refresh(detail::BodyBinding* bb) {
+  ++detail::physicsEdits;
   if (!bb) return;
   if (auto* world = Engine::current().findSystem<PhysicsWorld>()) world->impl().applySettings(*bb);
   bb->settingsDirty = true;
@@ -30,8 +32,15 @@ void refresh(detail::BodyBinding* bb) {
 }  // namespace
 
 Rigidbody::~Rigidbody() {
-  if (binding_)
-    if (auto* world = Engine::current().findSystem<PhysicsWorld>()) world->removeRigidbody(this);
+  if (!Engine::hasCurrent()) return;
+  if (auto* world = Engine::current().findSystem<PhysicsWorld>()) {
+    if (binding_) world->removeRigidbody(this);
+    world->bodyComponentsChanged();
+  }
+}
+
+void Rigidbody::Awake() {
+  if (auto* world = Engine::current().findSystem<PhysicsWorld>()) world->bodyComponentsChanged();
 }
 
 void Rigidbody::OnEnable() {
@@ -163,6 +172,7 @@ void Rigidbody::MovePosition(const Vector3& position) {
   }
   binding_->movePos = position;
   binding_->hasMovePos = true;
+  ++detail::physicsEdits;
 }
 
 void Rigidbody::MoveRotation(const Quaternion& rotation) {
@@ -177,6 +187,7 @@ void Rigidbody::MoveRotation(const Quaternion& rotation) {
   }
   binding_->moveRot = q;
   binding_->hasMoveRot = true;
+  ++detail::physicsEdits;
 }
 
 void Rigidbody::Sleep() {
@@ -203,6 +214,7 @@ void Rigidbody::WakeUp() {
 }
 
 void Rigidbody::setSteered(bool steered) {
+  ++detail::physicsEdits;
   steered_ = steered;
   knockedBack_ = false;
   restingFor_ = 0.0f;

@@ -88,6 +88,7 @@ class Rigidbody final : public Component {
   // Steered, and handed to the simulation by a push that has not settled yet.
   bool isKnockedBack() const { return knockedBack_; }
 
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
 

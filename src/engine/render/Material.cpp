@@ -35,6 +35,11 @@ void Material::addDefaults(const Shader& shader) {
         break;
     }
   }
+  refreshSurface();
+}
+
+void Material::refreshSurface() {
+  surface_ = {GetColor(kColor), GetFloat("_Add"), GetFloat("_Mixture")};
 }
 
 void Material::setShader(const Shader* shader) {
@@ -56,6 +61,7 @@ void Material::SetFloat(std::string_view name, float value) {
     it->second = value;
   else
     floats_.emplace(std::string(name), value);
+  if (name == "_Add" || name == "_Mixture") refreshSurface();
 }
 
 float Material::GetFloat(std::string_view name) const {
@@ -68,6 +74,7 @@ void Material::SetColor(std::string_view name, const Color& value) {
     it->second = value;
   else
     colors_.emplace(std::string(name), value);
+  if (name == kColor) refreshSurface();
 }
 
 Color Material::GetColor(std::string_view name) const {

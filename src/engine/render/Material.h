@@ -43,6 +43,14 @@ class Material {
   void SetColor(std::string_view name, const Color& value);
   Color GetColor(std::string_view name) const;  // white when absent
   Color color() const { return GetColor(kColor); }
+  // "_Color", "_Add" and "_Mixture" as the renderer reads them for every draw, kept current by
+  // the setters so a frame looks up no property by name.
+  struct Surface {
+    Color color{};
+    float add = 0.0f;
+    float mixture = 0.0f;
+  };
+  const Surface& surface() const { return surface_; }
   void setColor(const Color& value) { SetColor(kColor, value); }
   // Textures are resource paths the backend resolves.
   void SetTexture(std::string_view name, std::string path);
@@ -54,6 +62,7 @@ class Material {
 
  private:
   void addDefaults(const Shader& shader);
+  void refreshSurface();
 
   const Shader* shader_;
   std::string name_;
@@ -61,6 +70,7 @@ class Material {
   std::map<std::string, float, std::less<>> floats_;
   std::map<std::string, Color, std::less<>> colors_;
   std::map<std::string, std::string, std::less<>> textures_;
+  Surface surface_;
 };
 
 }  // namespace engine

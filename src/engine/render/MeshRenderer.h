@@ -8,7 +8,7 @@ namespace engine {
 
 // Draws a procedural mesh with the object's transform. Part i uses material slot
 // parts[i].materialIndex (the last material when the list is shorter).
-class MeshRenderer : public Renderer {
+class MeshRenderer final : public Renderer {
  public:
   MeshRenderer() = default;
   explicit MeshRenderer(std::shared_ptr<const Mesh> mesh) : mesh_(std::move(mesh)) {}

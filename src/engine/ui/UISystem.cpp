@@ -80,6 +80,7 @@ void UISystem::layoutAll() {
 }
 
 const DrawList& UISystem::buildFrame() {
+  listStale_ = false;
   drawList_.clear();
   drawList_.screenWidth = Screen::width();
   drawList_.screenHeight = Screen::height();
@@ -92,7 +93,14 @@ const DrawList& UISystem::buildFrame() {
 }
 
 void UISystem::render() {
-  buildFrame();
+  layoutAll();
+  listStale_ = true;
+}
+
+const DrawList& UISystem::drawList() const {
+  // Building the list is most of the UI's frame; headless nothing asks for it.
+  if (listStale_) return const_cast<UISystem*>(this)->buildFrame();
+  return drawList_;
 }
 
 void UISystem::pointerDown(const Vector2& screen) {

@@ -16,9 +16,10 @@ class SafeArea;
 // The UI of one engine: its canvases, the pointer input, the frame's draw list.
 //
 // Frame: in the render phase (before the renderer, which has order 1000) every enabled canvas
-// lays itself out and the draw list of all canvases is rebuilt, back to front: world-space
-// canvases first (projected with their camera), then screen-space canvases by sorting order,
-// each in hierarchy order. A renderer draws `drawList()` after the 3D scene.
+// lays itself out. The draw list of all canvases is rebuilt when it is first asked for after
+// that (a headless frame asks for none), back to front: world-space canvases first (projected
+// with their camera), then screen-space canvases by sorting order, each in hierarchy order. A
+// renderer draws `drawList()` after the 3D scene.
 //
 // Input: the platform calls pointerDown/pointerMove/pointerUp with screen pixels (origin at
 // the bottom-left, y up); the event system routes them at once. One pointer: a second press
@@ -37,9 +38,10 @@ class UISystem : public EngineSystem {
 
   // Lays out every root canvas at the current screen size (input and buildFrame do this).
   void layoutAll();
-  // Lays out every canvas and rebuilds the draw list (render() does this each frame).
+  // Lays out every canvas and rebuilds the draw list now.
   const DrawList& buildFrame();
-  const DrawList& drawList() const { return drawList_; }
+  // The draw list as of now: rebuilt if a frame was laid out since it was last built.
+  const DrawList& drawList() const;
 
   void pointerDown(const Vector2& screen);
   void pointerMove(const Vector2& screen);
@@ -65,6 +67,7 @@ class UISystem : public EngineSystem {
   std::vector<Canvas*> canvases_;
   std::vector<SafeArea*> safeAreas_;
   DrawList drawList_;
+  bool listStale_ = false;
   Rect safeArea_{0, 0, 0, 0};
   bool safeAreaSet_ = false;
   std::unique_ptr<EventSystem> eventSystem_;

@@ -4,10 +4,13 @@
 #include <bit>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <typeinfo>
 
+#include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/backend/gl/Frustum.h"
 #include "engine/backend/gl/GlShaders.h"
@@ -32,6 +35,38 @@ constexpr int kUnlit = 1;
 
 bool isTransparent(const Material& m) {
   return m.shader()->transparent() || m.renderQueue() >= 2500;
+}
+
+// Opaque buckets in drawing order: program first (fewest switches), then state, then shape.
+int bucketOf(int program, BlendMode blend, bool zWrite, bool mirrored, MeshKind kind) {
+  return (((program * 3 + static_cast<int>(blend)) * 2 + (zWrite ? 1 : 0)) * 2 +
+          (mirrored ? 1 : 0)) *
+             6 +
+         static_cast<int>(kind);
+}
+
+// Points the per-instance attributes (locations 2..13, or only the matrix for the depth
+// program) at the bound array buffer from instance `first` on.
+void pointInstances(size_t stride, size_t first, bool matrixOnly) {
+  const auto at = [&](size_t offset) { return reinterpret_cast<void*>(first * stride + offset); };
+  const auto s = static_cast<GLsizei>(stride);
+  for (GLuint c = 0; c < 4; ++c) {
+    glEnableVertexAttribArray(2 + c);
+    glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, s, at(c * 16));
+    glVertexAttribDivisor(2 + c, 1);
+  }
+  if (matrixOnly) return;
+  for (GLuint c = 0; c < 6; ++c) {  // the two normal matrices' columns
+    glEnableVertexAttribArray(6 + c);
+    glVertexAttribPointer(6 + c, 3, GL_FLOAT, GL_FALSE, s, at(64 + c * 12));
+    glVertexAttribDivisor(6 + c, 1);
+  }
+  glEnableVertexAttribArray(12);
+  glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, s, at(136));
+  glVertexAttribDivisor(12, 1);
+  glEnableVertexAttribArray(13);
+  glVertexAttribPointer(13, 2, GL_FLOAT, GL_FALSE, s, at(152));
+  glVertexAttribDivisor(13, 1);
 }
 
 void setBlend(BlendMode mode) {
@@ -75,6 +110,8 @@ GlRenderer::GlRenderer(RendererOptions options) : options_(options) {}
 
 GlRenderer::~GlRenderer() {
   releaseTextureTargets(false);
+  if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+  if (casterVbo_) glDeleteBuffers(1, &casterVbo_);
   if (spriteVbo_) glDeleteBuffers(1, &spriteVbo_);
   if (spriteVao_) glDeleteVertexArrays(1, &spriteVao_);
   if (shadowTex_) glDeleteTextures(1, &shadowTex_);
@@ -90,14 +127,14 @@ bool GlRenderer::init() {
     return false;
   for (int p = 0; p < 2; ++p) {
     const GlProgram& g = programs_[p];
-    uniforms_[p] = {
-        g.uniform("uModel"),         g.uniform("uNormalMatrix"), g.uniform("uViewProj"),
-        g.uniform("uLightViewProj"), g.uniform("uColor"),        g.uniform("uAdd"),
-        g.uniform("uMixture"),       g.uniform("uLightDir"),     g.uniform("uLightColor"),
-        g.uniform("uAmbient"),       g.uniform("uShadowMap"),    g.uniform("uShadowOn"),
-        g.uniform("uCameraPos"),     g.uniform("uFogColor"),     g.uniform("uFogRange")};
+    uniforms_[p] = {g.uniform("uViewProj"),   g.uniform("uLightViewProj"), g.uniform("uLightDir"),
+                    g.uniform("uLightColor"), g.uniform("uAmbient"),       g.uniform("uShadowMap"),
+                    g.uniform("uShadowOn"),   g.uniform("uCameraPos"),     g.uniform("uFogColor"),
+                    g.uniform("uFogRange")};
   }
-  depthModel_ = depthProgram_.uniform("uModel");
+  meshes_.init();
+  glGenBuffers(1, &instanceVbo_);
+  glGenBuffers(1, &casterVbo_);
   depthLightViewProj_ = depthProgram_.uniform("uLightViewProj");
   spriteViewProj_ = spriteProgram_.uniform("uViewProj");
 
@@ -273,40 +310,130 @@ void GlRenderer::releaseTextureTargets(bool unusedOnly) {
 }
 
 void GlRenderer::collect(RenderSystem& scene, const Camera& camera, const Matrix4& viewProj) {
+  for (auto& b : casterBuckets_) b.clear();
+  // Only an enabled animator poses its model: most renderers' objects have none, and a search
+  // of this short list costs less than looking through their components.
+  animated_.clear();
+  if (const AnimationSystem* animation = AnimationSystem::find())
+    for (const Animator* a : animation->animatorSlots())
+      if (a) animated_.push_back(a->gameObject());
+  std::sort(animated_.begin(), animated_.end());
   opaque_.clear();
   transparent_.clear();
-  casters_.clear();
   const Frustum frustum(viewProj);
   const Frustum lightFrustum(lightViewProj_);
   const Vector3 eye = camera.transform()->position();
   const Vector3 forward = camera.transform()->forward();
   for (Renderer* r : scene.renderers()) {
-    auto* mr = dynamic_cast<MeshRenderer*>(r);
-    if (!mr || !mr->mesh() || !mr->isActiveAndEnabled()) continue;
+    // MeshRenderer is final: a type check is enough, and cheaper than a cast per renderer.
+    if (typeid(*r) != typeid(MeshRenderer)) continue;
+    auto* mr = static_cast<MeshRenderer*>(r);
+    if (!mr->mesh() || !mr->isActiveAndEnabled()) continue;
     if (!(camera.cullingMask & (1 << (mr->gameObject()->layer() & 31)))) continue;
     const auto& materials = mr->sharedMaterials();
     if (materials.empty()) continue;
-    const Bounds b = mr->bounds();
+    const GpuMesh& mesh = meshes_.mesh(mr->mesh(), static_cast<int>(materials.size()));
+    Matrix4 model = mr->transform()->localToWorldMatrix();
+    const Bounds b = mesh.bounds.transformed(model);
     const bool visible = frustum.intersects(b);
     const bool caster = shadowOn_ && lightFrustum.intersects(b);
     if (!visible) ++stats_.culled;
     if (!visible && !caster) continue;
-    const auto& slots = meshes_.slots(mr->mesh(), static_cast<int>(materials.size()));
-    Matrix4 model = mr->transform()->localToWorldMatrix();
-    if (const Animator* anim = mr->gameObject()->GetComponent<Animator>();
-        anim && anim->isActiveAndEnabled())
-      model = model * proceduralPose(*anim);
+    if (const GameObject* go = mr->gameObject();
+        std::binary_search(animated_.begin(), animated_.end(), go))
+      if (const Animator* anim = go->GetComponent<Animator>(); anim && anim->isActiveAndEnabled())
+        model = model * proceduralPose(*anim);
+    const glm::mat3 normal = visible ? glm::inverseTranspose(glm::mat3(model)) : glm::mat3(1.0f);
     const float depth = glm::dot(b.center - eye, forward);
-    for (size_t i = 0; i < slots.size(); ++i) {
+    for (size_t i = 0; i < mesh.slots.size(); ++i) {
       const Material* m = materials[std::min(i, materials.size() - 1)].get();
-      if (!m || slots[i].vertexCount == 0) continue;
-      const DrawItem item{&slots[i], m, model, depth, m->shader()->lit() ? kLit : kUnlit};
+      const auto& parts = mesh.slots[i];
+      if (!m || parts.empty()) continue;
+      const Shader& shader = *m->shader();
+      const int program = shader.lit() ? kLit : kUnlit;
       const bool clear = isTransparent(*m);
-      if (visible) (clear ? transparent_ : opaque_).push_back(item);
       // Faded scenery still throws its shadow, so fading a wall does not move the light.
-      if (caster && m->shader()->blend() != BlendMode::Additive) casters_.push_back(item);
+      const bool casts = caster && shader.blend() != BlendMode::Additive;
+      if (visible)
+        (clear ? transparent_ : opaque_).push_back({&parts, m, model, normal, depth, program});
+      if (casts)
+        for (const GpuPart& part : parts)
+          casterBuckets_[static_cast<int>(part.kind)].push_back(model * part.local);
     }
   }
+}
+
+void GlRenderer::buildRuns() {
+  for (auto& b : buckets_) b.clear();
+  for (const SortKey& key : opaqueOrder_) {
+    const SlotItem& item = opaque_[key.item];
+    const Shader& shader = *item.material->shader();
+    const Material::Surface& surface = item.material->surface();
+    for (const GpuPart& part : *item.parts)
+      buckets_[bucketOf(item.program, shader.blend(), shader.zWrite(), part.mirrored, part.kind)]
+          .push_back({item.model * part.local, part.normal, item.objectNormal, surface.color,
+                      surface.add, surface.mixture});
+  }
+  runs_.clear();
+  size_t first = 0;
+  for (int key = 0; key < kBuckets; ++key) {
+    const auto& bucket = buckets_[key];
+    if (bucket.empty()) continue;
+    const int kind = key % 6, mirrored = (key / 6) % 2, zWrite = (key / 12) % 2,
+              blend = (key / 24) % 3, program = key / 72;
+    runs_.push_back({static_cast<MeshKind>(kind), mirrored != 0, program,
+                     static_cast<BlendMode>(blend), zWrite != 0, static_cast<int>(first),
+                     static_cast<int>(bucket.size())});
+    first += bucket.size();
+  }
+  opaqueRuns_ = runs_.size();
+  // Back to front as whole slots; within a slot the parts keep their order, and consecutive
+  // parts of one shape and state share a draw.
+  clearInstances_.clear();
+  for (const SlotItem& item : transparent_) {
+    const Shader& shader = *item.material->shader();
+    const Material::Surface& surface = item.material->surface();
+    for (const GpuPart& part : *item.parts) {
+      Run* last = runs_.size() > opaqueRuns_ ? &runs_.back() : nullptr;
+      if (!last || last->kind != part.kind || last->mirrored != part.mirrored ||
+          last->program != item.program || last->blend != shader.blend() ||
+          last->zWrite != shader.zWrite()) {
+        runs_.push_back({part.kind, part.mirrored, item.program, shader.blend(), shader.zWrite(),
+                         static_cast<int>(first + clearInstances_.size()), 0});
+        last = &runs_.back();
+      }
+      clearInstances_.push_back({item.model * part.local, part.normal, item.objectNormal,
+                                 surface.color, surface.add, surface.mixture});
+      ++last->count;
+    }
+  }
+  instanceCount_ = first + clearInstances_.size();
+  casterRuns_.clear();
+  casterCount_ = 0;
+  for (int kind = 0; kind < 6; ++kind) {
+    const auto& bucket = casterBuckets_[kind];
+    if (bucket.empty()) continue;
+    casterRuns_.push_back({static_cast<MeshKind>(kind), false, 0, BlendMode::Opaque, true,
+                           static_cast<int>(casterCount_), static_cast<int>(bucket.size())});
+    casterCount_ += bucket.size();
+  }
+}
+
+template <typename T, size_t N>
+void GlRenderer::upload(GLuint buffer, const std::vector<T> (&buckets)[N], size_t total,
+                        const std::vector<T>* tail) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(T)), nullptr,
+               GL_STREAM_DRAW);
+  GLintptr offset = 0;
+  auto put = [&](const std::vector<T>& v) {
+    if (v.empty()) return;
+    const auto bytes = static_cast<GLsizeiptr>(v.size() * sizeof(T));
+    glBufferSubData(GL_ARRAY_BUFFER, offset, bytes, v.data());
+    offset += bytes;
+  };
+  for (const auto& b : buckets) put(b);
+  if (tail) put(*tail);
 }
 
 void GlRenderer::renderShadows(const Camera& camera, const Vector3& towardLight) {
@@ -351,35 +478,44 @@ void GlRenderer::setSurfaceUniforms(int program, const Camera& camera, const Mat
     glUniform2f(u.fogRange, 1e9f, 2e9f);
 }
 
-void GlRenderer::drawItems(std::vector<DrawItem>& items, const Camera& camera,
-                           const Matrix4& viewProj) {
+void GlRenderer::drawRuns(size_t first, size_t last, const Camera& camera,
+                          const Matrix4& viewProj) {
+  static_assert(offsetof(Instance, partNormal) == 64 && offsetof(Instance, objectNormal) == 100 &&
+                    offsetof(Instance, color) == 136 && offsetof(Instance, add) == 152 &&
+                    sizeof(Instance) == 160,
+                "pointInstances reads this layout");
   int current = -1;
-  const Material* lastMaterial = nullptr;
-  for (const DrawItem& item : items) {
-    if (item.program != current) {
-      current = item.program;
+  BlendMode blend = BlendMode::Opaque;
+  bool zWrite = true, stateSet = false;
+  GLenum face = frontFace_;
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  for (size_t i = first; i < last; ++i) {
+    const Run& run = runs_[i];
+    if (run.program != current) {
+      current = run.program;
       setSurfaceUniforms(current, camera, viewProj);
-      lastMaterial = nullptr;
     }
-    const SurfaceUniforms& u = uniforms_[current];
-    if (item.material != lastMaterial) {
-      lastMaterial = item.material;
-      const Color c = item.material->color();
-      glUniform4f(u.color, c.r, c.g, c.b, c.a);
-      glUniform1f(u.add, item.material->GetFloat("_Add"));
-      glUniform1f(u.mixture, item.material->GetFloat("_Mixture"));
-      const Shader* s = item.material->shader();
-      setBlend(s->blend());
-      glDepthMask(s->zWrite() ? GL_TRUE : GL_FALSE);
+    if (!stateSet || run.blend != blend || run.zWrite != zWrite) {
+      stateSet = true;
+      blend = run.blend;
+      zWrite = run.zWrite;
+      setBlend(blend);
+      glDepthMask(zWrite ? GL_TRUE : GL_FALSE);
     }
-    const glm::mat3 normal = glm::inverseTranspose(glm::mat3(item.model));
-    glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(item.model));
-    glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
-    glBindVertexArray(item.slot->vao);
-    glDrawArrays(GL_TRIANGLES, 0, item.slot->vertexCount);
+    // A mirroring part winds its triangles the other way round.
+    const GLenum want = run.mirrored ? (frontFace_ == GL_CW ? GL_CCW : GL_CW) : frontFace_;
+    if (want != face) {
+      face = want;
+      glFrontFace(face);
+    }
+    const GpuShape& shape = meshes_.shape(run.kind);
+    glBindVertexArray(shape.vao);
+    pointInstances(sizeof(Instance), static_cast<size_t>(run.first), false);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, shape.vertexCount, run.count);
     ++stats_.drawCalls;
-    stats_.triangles += item.slot->vertexCount / 3;
+    stats_.triangles += shape.vertexCount / 3 * run.count;
   }
+  if (face != frontFace_) glFrontFace(frontFace_);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }
@@ -403,16 +539,21 @@ void GlRenderer::renderCamera(RenderSystem& scene, Camera& camera, int width, in
   const auto buildStart = std::chrono::steady_clock::now();
   renderShadows(camera, towardLight_);
   collect(scene, camera, viewProj);
-  std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+  opaqueOrder_.clear();
+  for (size_t i = 0; i < opaque_.size(); ++i)
+    opaqueOrder_.push_back(
+        {opaque_[i].program, opaque_[i].material, opaque_[i].depth, static_cast<uint32_t>(i)});
+  std::sort(opaqueOrder_.begin(), opaqueOrder_.end(), [](const SortKey& a, const SortKey& b) {
     if (a.program != b.program) return a.program < b.program;
     if (a.material != b.material) return a.material < b.material;
     return a.depth < b.depth;
   });
-  std::sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) {
+  std::sort(transparent_.begin(), transparent_.end(), [](const SlotItem& a, const SlotItem& b) {
     const int qa = a.material->renderQueue(), qb = b.material->renderQueue();
     if (qa != qb) return qa < qb;
     return a.depth > b.depth;
   });
+  buildRuns();
   stats_.buildMilliseconds +=
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - buildStart)
           .count();
@@ -427,10 +568,12 @@ void GlRenderer::renderCamera(RenderSystem& scene, Camera& camera, int width, in
     glPolygonOffset(1.5f, 2.0f);
     glUseProgram(depthProgram_.id());
     glUniformMatrix4fv(depthLightViewProj_, 1, GL_FALSE, glm::value_ptr(lightViewProj_));
-    for (const DrawItem& item : casters_) {
-      glUniformMatrix4fv(depthModel_, 1, GL_FALSE, glm::value_ptr(item.model));
-      glBindVertexArray(item.slot->vao);
-      glDrawArrays(GL_TRIANGLES, 0, item.slot->vertexCount);
+    upload<Matrix4>(casterVbo_, casterBuckets_, casterCount_, nullptr);
+    for (const Run& run : casterRuns_) {
+      const GpuShape& shape = meshes_.shape(run.kind);
+      glBindVertexArray(shape.depthVao);
+      pointInstances(sizeof(Matrix4), static_cast<size_t>(run.first), true);
+      glDrawArraysInstanced(GL_TRIANGLES, 0, shape.vertexCount, run.count);
       ++stats_.drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -458,14 +601,16 @@ void GlRenderer::renderCamera(RenderSystem& scene, Camera& camera, int width, in
   // The engine's world is left-handed: its view flips Z, so front faces wind clockwise (and
   // counter-clockwise again in a picture drawn upside down).
   glEnable(GL_CULL_FACE);
-  glFrontFace(flipRows ? GL_CCW : GL_CW);
+  frontFace_ = flipRows ? GL_CCW : GL_CW;
+  glFrontFace(frontFace_);
   glCullFace(GL_BACK);
 
-  drawItems(opaque_, camera, viewProj);
+  upload(instanceVbo_, buckets_, instanceCount_, &clearInstances_);
+  drawRuns(0, opaqueRuns_, camera, viewProj);
 
   // Faded walls must show what stands behind them and their own far side.
   glDisable(GL_CULL_FACE);
-  drawItems(transparent_, camera, viewProj);
+  drawRuns(opaqueRuns_, runs_.size(), camera, viewProj);
   drawSprites(scene, camera, viewProj);
   glBindVertexArray(0);
   glUseProgram(0);

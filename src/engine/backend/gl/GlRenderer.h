@@ -10,10 +10,12 @@
 #include "engine/backend/gl/GlTarget.h"
 #include "engine/backend/gl/GlUiRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Shader.h"
 
 namespace engine {
 class Material;
 class Camera;
+class GameObject;
 }  // namespace engine
 
 namespace engine::gl {
@@ -61,21 +63,46 @@ class GlRenderer : public RenderBackend {
   GlMeshCache& meshes() { return meshes_; }
 
  private:
-  struct DrawItem {
-    const GpuSlot* slot;
-    const Material* material;
-    Matrix4 model;  // the transform, posed by the object's animation state
-    float depth;
-    int program;  // index into programs_
+  // What one instance of a shape carries (the surface program's per-instance attributes).
+  struct Instance {
+    Matrix4 model;  // the part in the world: the object's matrix, posed, times the part's
+    glm::mat3 partNormal;
+    glm::mat3 objectNormal;
+    Color color;
+    float add;
+    float mixture;
   };
+  // Consecutive instances of one shape drawn in one call with one program and state.
+  struct Run {
+    MeshKind kind;
+    bool mirrored;
+    int program;  // index into programs_
+    BlendMode blend;
+    bool zWrite;
+    int first;
+    int count;
+  };
+  // A renderer's material slot: sorted as a whole (as the draws were before instancing, so
+  // surfaces that meet at the same depth still cover each other the same way), then drawn
+  // part by part.
+  struct SlotItem {
+    const std::vector<GpuPart>* parts;
+    const Material* material;
+    Matrix4 model;
+    glm::mat3 objectNormal;
+    float depth;
+    int program;
+  };
+  // Opaque instances by program, blend, depth writes, mirroring and shape (see bucketOf).
+  static constexpr int kBuckets = 2 * 3 * 2 * 2 * 6;
   struct SpriteVertex {
     Vector3 position;
     Vector2 uv;
     Color color;
   };
   struct SurfaceUniforms {
-    GLint model, normalMatrix, viewProj, lightViewProj, color, add, mixture, lightDir, lightColor,
-        ambient, shadowMap, shadowOn, cameraPos, fogColor, fogRange;
+    GLint viewProj, lightViewProj, lightDir, lightColor, ambient, shadowMap, shadowOn, cameraPos,
+        fogColor, fogRange;
   };
 
   // A camera's picture when it draws into a RenderTexture: drawn multisampled, resolved into a
@@ -96,7 +123,12 @@ class GlRenderer : public RenderBackend {
   void chooseSun(RenderSystem& scene, const Camera& camera);
   void collect(RenderSystem& scene, const Camera& camera, const Matrix4& viewProj);
   void renderShadows(const Camera& camera, const Vector3& towardLight);
-  void drawItems(std::vector<DrawItem>& items, const Camera& camera, const Matrix4& viewProj);
+  void buildRuns();
+  // Streams the frame's instances into `buffer`, bucket by bucket, without gathering them.
+  template <typename T, size_t N>
+  static void upload(GLuint buffer, const std::vector<T> (&buckets)[N], size_t total,
+                     const std::vector<T>* tail);
+  void drawRuns(size_t first, size_t last, const Camera& camera, const Matrix4& viewProj);
   void drawSprites(RenderSystem& scene, const Camera& camera, const Matrix4& viewProj);
   void setSurfaceUniforms(int program, const Camera& camera, const Matrix4& viewProj);
 
@@ -104,7 +136,9 @@ class GlRenderer : public RenderBackend {
   GlProgram programs_[2];  // lit, unlit
   SurfaceUniforms uniforms_[2]{};
   GlProgram depthProgram_;
-  GLint depthModel_ = -1, depthLightViewProj_ = -1;
+  GLint depthLightViewProj_ = -1;
+  GLuint instanceVbo_ = 0, casterVbo_ = 0;
+  GLenum frontFace_ = GL_CW;
   GlProgram spriteProgram_;
   GLint spriteViewProj_ = -1;
   GLuint spriteVao_ = 0, spriteVbo_ = 0;
@@ -124,9 +158,25 @@ class GlRenderer : public RenderBackend {
   std::vector<OverlayDrawer> overlays_;
   std::vector<Camera*> cameras_;
   std::unordered_map<TextureId, TextureTarget> textureTargets_;
-  std::vector<DrawItem> opaque_;
-  std::vector<DrawItem> transparent_;
-  std::vector<DrawItem> casters_;
+  std::vector<Instance> buckets_[kBuckets];
+  std::vector<Matrix4> casterBuckets_[6];  // by shape
+  struct SortKey {
+    int program;
+    const Material* material;
+    float depth;
+    uint32_t item;  // index into opaque_
+  };
+  std::vector<const GameObject*> animated_;  // objects with an enabled Animator, sorted
+  std::vector<SlotItem> opaque_;
+  std::vector<SortKey> opaqueOrder_;
+  std::vector<SlotItem> transparent_;
+  std::vector<Instance> clearInstances_;  // the transparent parts in drawing order
+  // Runs index the instance buffer: the opaque buckets in key order, then clearInstances_.
+  std::vector<Run> runs_;
+  size_t opaqueRuns_ = 0;  // runs_[0, opaqueRuns_) are opaque
+  size_t instanceCount_ = 0;
+  std::vector<Run> casterRuns_;  // index the caster buckets in shape order
+  size_t casterCount_ = 0;
   std::vector<SpriteVertex> sprites_;
   FrameStats stats_;
   int64_t frames_ = 0;

@@ -2,21 +2,34 @@
 
 namespace engine::gl::shaders {
 
+// Every draw is instanced: one instance per part of a mesh, with the part's matrix in the
+// world (the object's, posed, times the part's place in its mesh), the part's and the object's
+// normal matrices and the material's surface values.
 const char* const kSurfaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 2) in mat4 aModel;
+layout(location = 6) in mat3 aPartNormal;
+layout(location = 9) in mat3 aObjectNormal;
+layout(location = 12) in vec4 aColor;
+layout(location = 13) in vec2 aSurface;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vLightPos;
+flat out vec4 vColor;
+flat out vec2 vSurface;
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
+  // Normalised in the mesh's space first, as a part's normals are wherever it is drawn.
+  vec3 n = aPartNormal * aNormal;
+  float len = length(n);
+  vNormal = aObjectNormal * (len > 1e-8 ? n / len : vec3(0.0, 1.0, 0.0));
   vLightPos = uLightViewProj * world;
+  vColor = aColor;
+  vSurface = aSurface;
   gl_Position = uViewProj * world;
 }
 )";
@@ -25,10 +38,9 @@ const char* const kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vLightPos;
+flat in vec4 vColor;
+flat in vec2 vSurface;
 out vec4 fragColor;
-uniform vec4 uColor;
-uniform float uAdd;
-uniform float uMixture;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -64,12 +76,13 @@ float noise(vec3 x) {
 void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-  vec3 base = uColor.rgb;
-  if (uMixture > 0.0) {
+  vec3 base = vColor.rgb;
+  float mixture = vSurface.y;
+  if (mixture > 0.0) {
     // Turned to stone: grey, mottled, a trace of the old colour left.
     float m = noise(vWorld * 4.0) * 0.6 + noise(vWorld * 11.0) * 0.4;
     vec3 stone = vec3(0.55, 0.54, 0.52) * (0.75 + 0.45 * m) + base * 0.08;
-    base = mix(base, stone, clamp(uMixture, 0.0, 1.0));
+    base = mix(base, stone, clamp(mixture, 0.0, 1.0));
   }
   float ndl = max(dot(n, uLightDir), 0.0);
   float lit = mix(1.0, shadowFactor(), uShadowOn);
@@ -77,11 +90,11 @@ void main() {
   vec3 color = base * (ambient + uLightColor * ndl * lit);
   vec3 toEye = normalize(uCameraPos - vWorld);
   color += base * 0.18 * pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
-  color += vec3(uAdd);
+  color += vec3(vSurface.x);
   float dist = length(vWorld - uCameraPos);
   float fog = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
   color = mix(color, uFogColor, fog * 0.7);
-  fragColor = vec4(color, uColor.a);
+  fragColor = vec4(color, vColor.a);
 }
 )";
 
@@ -89,20 +102,20 @@ const char* const kUnlitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vLightPos;
+flat in vec4 vColor;
+flat in vec2 vSurface;
 out vec4 fragColor;
-uniform vec4 uColor;
-uniform float uAdd;
 void main() {
-  fragColor = vec4(uColor.rgb + vec3(uAdd), uColor.a);
+  fragColor = vec4(vColor.rgb + vec3(vSurface.x), vColor.a);
 }
 )";
 
 const char* const kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
+layout(location = 2) in mat4 aModel;
 uniform mat4 uLightViewProj;
 void main() {
-  gl_Position = uLightViewProj * uModel * vec4(aPosition, 1.0);
+  gl_Position = uLightViewProj * aModel * vec4(aPosition, 1.0);
 }
 )";
 

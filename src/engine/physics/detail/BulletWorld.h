@@ -52,7 +52,11 @@ struct ColliderBinding {
   uint64_t id = 0;                // the collider's instance id
   size_t index = 0;               // in Impl::colliders
   Rigidbody* attached = nullptr;  // body it moves with, when that body is in the world
-  BodyBinding* body = nullptr;    // set when the shape is a child of that body's compound
+  // The nearest Rigidbody component up the hierarchy (in the world or not), kept until the
+  // hierarchy or the bodies on it change.
+  Rigidbody* link = nullptr;
+  bool linkDirty = true;
+  BodyBinding* body = nullptr;  // set when the shape is a child of that body's compound
   bool built = false;
   bool dirty = true;
   bool trigger = false;
@@ -85,6 +89,16 @@ struct BodyBinding {
   Quaternion moveRot{1.0f, 0.0f, 0.0f, 0.0f};
   Vector3 velocityBeforeStep{0.0f};
 };
+
+// What the pair filter knows of one side of a candidate pair.
+struct PairSide {
+  bool valid = false;        // a collider, or a body with at least one shape
+  const void* rb = nullptr;  // the Rigidbody it moves with
+  int layer = 0;
+  bool trigger = false;
+  bool dynamic = false;
+};
+PairSide pairSide(const btCollisionObject* object);
 
 }  // namespace detail
 
@@ -129,6 +143,9 @@ struct PhysicsWorld::Impl {
 
   // Pushes Transform changes into the world; before a step, bounding boxes are left to it.
   void sync(bool beforeStep = false);
+  // Before a query: a sync only if something changed since the last one.
+  void syncIfChanged();
+  void noteSynced();
   void step(float dt);
   void writeBack(float dt);
   static bool steeredNow(const detail::BodyBinding& bb);
@@ -170,6 +187,10 @@ struct PhysicsWorld::Impl {
 
   std::array<uint32_t, 32> collideMask;
   bool matrixDirty = false;
+  bool relinkAll = false;
+  // What the world was last synced with: a query syncs again only when either moved.
+  uint64_t syncedStamp = 0;
+  uint64_t syncedEdits = 0;
   Vector3 gravity{0.0f, -9.81f, 0.0f};
   std::vector<std::unique_ptr<detail::ColliderBinding>> colliders;
   std::vector<std::unique_ptr<detail::BodyBinding>> bodies;
@@ -192,6 +213,7 @@ struct PhysicsWorld::Impl {
   uint64_t removalsAtStart = 0;
   int delivering = 0;
   std::vector<const Collider*> destroyed;
+  PhysicsRecorder* recorder = nullptr;  // a benchmark's, never the game's
 };
 
 }  // namespace engine

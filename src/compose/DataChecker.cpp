@@ -690,7 +690,7 @@ void DataChecker::checkEndless() {
       int a = Formula::getMonGroupId(low, row->monGroup, row->coe);
       int b = Formula::getMonGroupId(high, row->monGroup, row->coe);
       // The sampled steps guard against a formula that is not monotonic in the average.
-      // Deliberate: counted steps, as a float accumulator stops growing at large values.
+      // Counted steps: a float accumulator would stop growing at large values.
       const int64_t steps = static_cast<int64_t>((high - low) / 0.25f);
       for (int64_t step = 0; step <= steps; ++step) {
         const float avg = low + 0.25f * static_cast<float>(step);

@@ -84,6 +84,19 @@ TEST(ScreenshotCommand, APictureThatCannotBeWrittenIsAnErrorAndLeavesNoFile) {
   std::filesystem::remove_all(dir);
 }
 
+// The same full disk for the guide's clips: exit 1, and no clip left, whole or cut.
+TEST(ScreenshotCommand, AClipThatCannotBeWrittenLeavesNoFile) {
+  const auto dir = std::filesystem::temp_directory_path() /
+                   (std::string("kr_clips_full_") + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string cmd = "bash -c \"ulimit -f 0; trap '' XFSZ; '" + std::string(KR_KETTLERUN_EXE) +
+                          "' dev guide-clips --out '" + dir.string() + "'\" >/dev/null 2>&1";
+  EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 1);
+  EXPECT_TRUE(std::filesystem::is_empty(dir));
+  std::filesystem::remove_all(dir);
+}
+
 // The mean brightness (0..255) of the top tenth of a PNG.
 double topBrightness(const std::string& path) {
   auto picture = engine::LoadTextureFile(path, nullptr);

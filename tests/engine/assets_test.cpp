@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <glm/gtc/epsilon.hpp>
 
 #include "asset_test_components.h"
+#include "engine/assets/FileText.h"
 #include "engine/assets/GameObjectTemplate.h"
 #include "engine/assets/LayerNames.h"
 #include "engine/assets/TextAsset.h"
@@ -30,6 +36,36 @@ class AssetsTest : public ::testing::Test {
   FixtureRoot root_;
   Engine engine_;
 };
+
+// What is not a plain file of a sane size is refused at once, with its reason: a named pipe
+// (opening it would block), a device, a file beyond the bound (here 64 bytes).
+TEST(FileText, RefusesWhatIsNotAPlainFileOfASaneSize) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("kr_filetext_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
+  std::ofstream(dir / "big") << std::string(100, 'x');
+  std::ofstream(dir / "small") << "ok";
+  struct Case {
+    fs::path path;
+    FileTextStatus status;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {dir / "pipe", FileTextStatus::Refused, "not a regular file"},
+      {"/dev/zero", FileTextStatus::Refused, "not a regular file"},
+      {dir / "big", FileTextStatus::Refused, "is 100 bytes, more than the 64"},
+      {dir / "small", FileTextStatus::Read, ""},
+      {dir / "none", FileTextStatus::Missing, ""},
+  };
+  for (const Case& c : cases) {
+    std::string text, error;
+    EXPECT_EQ(readFileText(c.path.string(), text, &error, 64), c.status) << c.path;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.path << ": " << error;
+  }
+  fs::remove_all(dir);
+}
 
 // --- Resources ----------------------------------------------------------------------------
 

@@ -251,8 +251,8 @@ TEST_F(NavWorld, TwentyAgentsSpreadRoundOneTarget) {
 }
 
 TEST_F(NavWorld, GroupsFromAllSidesSettleWithoutOverlap) {
-  // Dense groups used to end with agents inside one another: the crowd's neighbour query
-  // missed the nearest ones. Sizes from a handful to a mob, coming from every direction.
+  // Dense groups end with no agent inside another, which needs the crowd's neighbour query to
+  // find the nearest ones. Sizes from a handful to a mob, coming from every direction.
   for (const int count : {5, 50}) {
     SCOPED_TRACE(count);
     Engine world;

@@ -109,6 +109,7 @@ TEST_F(DataCheckerTest, HostileContentIsReportedNotHungOrCrashedOn) {
     const char* table;
     const char* id;
     const char* field;
+    const char* says = "";  // part of the message, where the field alone does not tell
   };
   const Case cases[] = {
       {"awakeLv that stops a float from growing",
@@ -125,7 +126,7 @@ TEST_F(DataCheckerTest, HostileContentIsReportedNotHungOrCrashedOn) {
        [&](const fs::path& r) {
          edit(r / "Data/map_level.json", R"("5001,5002")", R"("1,2000000000")");
        },
-       "DMap", "4001", "monsterList"},
+       "DMap", "4001", "monsterList", "spans 2000000000 ids"},
       {"a scene nested 200000 deep",
        [&](const fs::path& r) {
          edit(r / "Scenes/map_1.scene.json", R"("name": "map_1",)",
@@ -173,7 +174,8 @@ TEST_F(DataCheckerTest, HostileContentIsReportedNotHungOrCrashedOn) {
     EXPECT_GT(checker.run(), 0);
     bool named = false;
     for (const DataProblem& p : checker.problems())
-      named = named || (p.table == c.table && p.id == c.id && p.field == c.field);
+      named = named || (p.table == c.table && p.id == c.id && p.field == c.field &&
+                        p.message.find(c.says) != std::string::npos);
     EXPECT_TRUE(named) << [&] {
       std::ostringstream out;
       checker.print(out);

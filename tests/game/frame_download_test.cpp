@@ -6,6 +6,7 @@
 
 #include "data/Records.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "frame/DownloadJson.h"
 #include "frame_fixture.h"
 #include "local_http_server.h"
@@ -31,6 +32,7 @@ TEST_F(DownloadTest, CallsBackOnlyWithAReadableDocument) {
       {R"({"advertisingthreshold": 3})", 500, false},
   };
   for (const Case& c : cases) {
+    engine::Log::Capture capture;
     LocalHttpServer server(LocalHttpServer::Mode::Fixed, c.body, c.status, 0);
     server.start();
     auto* host = engine::GameObject::Create("host")->AddComponent<Host>();
@@ -47,6 +49,8 @@ TEST_F(DownloadTest, CallsBackOnlyWithAReadableDocument) {
     }
     EXPECT_EQ(engine().routines().activeCount(), 0u) << c.body;
     EXPECT_EQ(called, c.called) << c.body;
+    // A document that does not read is dropped with a line, not a routine that failed.
+    EXPECT_FALSE(capture.contains("routine failed")) << c.body;
     if (c.called) {
       EXPECT_EQ(got.advertisingthreshold, 3);
       EXPECT_EQ(got.advertisingcoolingtime, 120);

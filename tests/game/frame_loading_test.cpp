@@ -295,6 +295,20 @@ TEST_F(LoadingTest, SameSceneIsKeptAndOnlyTheMapIsInitialisedAgain) {
   EXPECT_TRUE(Loading::load) << "the persistent loading screen survives scene changes";
 }
 
+// The map's record still names map_1, but that scene is gone (another one replaced it): the
+// same scene is loaded again, not taken for one that is there.
+TEST_F(LoadingTest, AMapWhoseSceneIsGoneLoadsItAgain) {
+  screen->loadMap(4001);
+  ASSERT_TRUE(loadUntilLoaded(1));
+  ASSERT_NE(engine::SceneManager::LoadScene("map_2"), nullptr);
+  ASSERT_EQ(engine::SceneManager::GetSceneByName("map_1"), nullptr);
+  journal.clear();
+  screen->loadMap(4002);  // map_1 as well
+  ASSERT_TRUE(loadUntilLoaded(1));
+  EXPECT_NE(engine::SceneManager::GetSceneByName("map_1"), nullptr);
+  EXPECT_EQ(MapManage::Manage()->birthPoint, (std::vector<engine::Vector3>{{6, 0, -20}}));
+}
+
 TEST_F(LoadingTest, UnknownMapOrMissingSceneKeepsTheScreenUp) {
   engine::Log::Capture capture;
   screen->loadMap(4999);  // no such record

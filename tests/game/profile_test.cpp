@@ -313,6 +313,16 @@ TEST_F(ProfileTest, StoredFieldsOutOfTheirDomainAreRepairedByName) {
       EXPECT_TRUE(cap.contains(field)) << field;
     EXPECT_EQ(backupKeys().size(), 1u) << "the value as stored is kept";
   }
+  {
+    // A key stored twice: the first entry is the live one, read and written.
+    UserData* ud = start(R"({"valueList": [{"key": "RoleId_1001", "value": 1001, "longValue": 0},
+                      {"key": "RoleLevel_1001", "value": 7, "longValue": 0},
+                      {"key": "RoleLevel_1001", "value": 2, "longValue": 0}]})");
+    EXPECT_EQ(ud->getRoleLevelByType(1001), 7);
+    ud->saveRoleLevelByType(1001, 1, true);
+    EXPECT_EQ(ud->getRoleLevelByType(1001), 8);
+    EXPECT_EQ(ud->udData().valueList.at(1).value, 8);
+  }
 }
 
 TEST_F(ProfileTest, KeySettingOfTheWrongLengthLeavesTheStoredProfileAlone) {
@@ -334,6 +344,9 @@ TEST_F(ProfileTest, KeySettingOfTheWrongLengthLeavesTheStoredProfileAlone) {
     EXPECT_EQ(engine::PlayerPrefs::GetString("UserData"), stored);
     EXPECT_TRUE(backupKeys().empty());
   }
+  // Below the profile's own refusal, the store's save fails too and writes nothing over it.
+  EXPECT_FALSE(DataStorageHelper::saveData("UserData", "12345", ud->udData()));
+  EXPECT_EQ(engine::PlayerPrefs::GetString("UserData"), stored);
 
   UserData::resetForTests();
   EXPECT_EQ(UserData::Manage()->gold(), 321) << "the right key reads it again";

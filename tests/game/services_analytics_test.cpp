@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -96,6 +100,36 @@ TEST_F(AnalyticsTest, TheDesktopStoreKeepsEveryEventAndNoKey) {
             "1766448005 analytics counted NEW_OPEN_APP action=2025/12/23 00:00:05 value=\n");
   engine::DataFolder::reset();
   std::filesystem::remove_all(dir);
+}
+
+// A disk that fills up (a file size limit stands in for it): the part of the line that fitted
+// is cut off again, one line on standard error says so, and the store takes nothing more.
+TEST_F(AnalyticsTest, AStoreThatCannotWriteLeavesNoBrokenLineAndSaysSoOnce) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("kr_analytics_full_" + std::to_string(::getpid()));
+  std::filesystem::remove(file);
+  auto store = std::make_shared<LocalAnalyticsStore>(file.string());
+  store->append({1, "analytics", "event", "FITS", {}});
+  const auto whole = std::filesystem::file_size(file);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = whole + 8;
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  testing::internal::CaptureStderr();
+  store->append({2, "analytics", "event", "DOES_NOT_FIT", {}});
+  store->append({3, "analytics", "event", "AFTER", {}});
+  const std::string err = testing::internal::GetCapturedStderr();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(std::filesystem::file_size(file), whole);
+  size_t said = 0;
+  for (size_t at = err.find("could not be written"); at != std::string::npos;
+       at = err.find("could not be written", at + 1))
+    ++said;
+  EXPECT_EQ(said, 1u) << err;
+  std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -106,6 +106,12 @@ TEST_F(ActivitiesTest, TheTimeBoxDoublesGoldUntilItsEnd) {
   EXPECT_EQ(events(), (Strings{"ADV_RDA_SHOW_003", "ADV_RDA_CLICK_003", "RewardVedioAd",
                                "ADV_RDA_SHOW_003_1", "ADV_RDA_SHOW_003", "ADV_RDA_CLICK_003",
                                "RewardVedioAd", "ADV_RDA_SHOW_003_1"}));
+
+  // A bonus that ended with nothing reading it since is still in the profile: a new one starts.
+  const int now = static_cast<int>(clock.unixSeconds());
+  user()->doubleGoldBuffEndTime(now - 5);
+  EXPECT_TRUE(DoubleGoldBuff::start());
+  EXPECT_EQ(user()->doubleGoldBuffEndTime(), now + 600);
 }
 
 // The score reward: paid on show, the confirm button out of reach for three seconds, tripled

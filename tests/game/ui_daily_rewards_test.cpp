@@ -97,6 +97,16 @@ TEST_F(DailyRewardsTest, SevenRewardsOverSevenCalendarDays) {
   EXPECT_FALSE(active(sign, UILandingAward::WatchPath));
 }
 
+// First opened after the whole week was taken (a later start): the seven days it paid, not
+// days beyond the table.
+TEST_F(DailyRewardsTest, AFinishedWeekStillShowsItsSevenDays) {
+  user()->signInDays(7);
+  UILandingAward* sign = openSignIn();
+  ASSERT_EQ(sign->entries().size(), 7u);
+  EXPECT_EQ(states(sign), days(7, State::NoGet));
+  for (UILandingAwardItem* item : sign->entries()) EXPECT_FALSE(item->curAwardStr.empty());
+}
+
 // A refused video pays nothing and leaves both buttons; a late "True" after the plain claim
 // pays nothing more.
 TEST_F(DailyRewardsTest, ARefusedOrLateVideoDoesNotPayTheDayAgain) {

@@ -179,6 +179,9 @@ TEST_F(ShopTest, ALateVideoAnswerPaysOnce) {
   EXPECT_EQ(user()->gold(), gold + 1000);
   ADManager::Manage()->SDKVideoAD_callBack("True");
   EXPECT_EQ(user()->gold(), gold + 1000);
+  // The entry's own state holds as well: an answer handed to it again pays nothing.
+  shop->giftGoods()->items()[0]->callBack_BuyResult(true);
+  EXPECT_EQ(user()->gold(), gold + 1000);
   shop = openShop();
   EXPECT_FALSE(active(shop, UIShop::TipsPath));
   EXPECT_TRUE(active(shop, UIShop::giftEntryPath(0) + "/IsGet"));

@@ -244,6 +244,14 @@ TEST_F(RosterScenario, RapidDoubleClicksOnLevelUpNeverSpendTwiceForOneLevel) {
   card->upRoleLv(false);
   EXPECT_EQ(user->getRoleLevelByType(1001), 120);
   EXPECT_EQ(user->gold(), 500);
+
+  // A price below 0 (a bad row) raises the level and never pays gold out.
+  user->saveRoleLevelByType(1001, 10, false);
+  card->show(nullptr, false);
+  card->_upCost = -40;
+  card->upRoleLv(false);
+  EXPECT_EQ(user->getRoleLevelByType(1001), 11);
+  EXPECT_EQ(user->gold(), 500);
 }
 
 // Map 4003 lends 1003, 1004 or 1005 at level 8.

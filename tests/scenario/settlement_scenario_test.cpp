@@ -324,4 +324,17 @@ TEST_F(Settlement, LostBattlesGiveTheWaitingHostagesPointBack) {
   }
 }
 
+// Won while a hostage still waits: its point goes back to the pool all the same.
+TEST_F(Settlement, AWonBattleGivesTheWaitingHostagesPointBackToo) {
+  openBattle(9207);
+  HostageManage* hostages = HostageManage::Manage();
+  engine().runUntil(40 * 5, [hostages] { return static_cast<bool>(hostages->currentHostage); });
+  ASSERT_TRUE(hostages->currentHostage);
+  ASSERT_EQ(MapManage::Manage()->refreshPoint.refreshPoint().size(), 1u);
+  GameEvents::OnGameOver.Invoke(true);
+  UIGameOver* over = settle();
+  EXPECT_TRUE(shown(over, UIGameOver::SuccessPath));
+  EXPECT_EQ(MapManage::Manage()->refreshPoint.refreshPoint().size(), 2u);
+}
+
 }  // namespace

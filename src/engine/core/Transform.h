@@ -81,6 +81,12 @@ class Transform : public Component {
 
   // The stamp of the latest change to any Transform: equal stamps, nothing moved between.
   static uint64_t changeStamp() { return clock_; }
+  // Neither this Transform nor any above it changed after `stamp` (a changeStamp() value).
+  bool unchangedSince(uint64_t stamp) const {
+    for (const Transform* t = this; t; t = t->parent_)
+      if (t->version_ > stamp) return false;
+    return true;
+  }
 
  private:
   friend class GameObject;

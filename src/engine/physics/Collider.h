@@ -30,12 +30,14 @@ class Collider : public Component {
   void setIsTrigger(bool value) {
     isTrigger_ = value;
     ++detail::physicsEdits;
+    edited_ = true;
   }
   // Centre of the shape in the object's local space.
   const Vector3& center() const { return center_; }
   void setCenter(const Vector3& value) {
     center_ = value;
     ++detail::physicsEdits;
+    edited_ = true;
   }
 
   // The Rigidbody this collider moves with (on its object or the nearest parent that has
@@ -50,6 +52,10 @@ class Collider : public Component {
   bool isTrigger_ = false;
   Vector3 center_{0.0f};
   detail::ColliderBinding* binding_ = nullptr;
+
+ protected:
+  // A setting changed since the world last built or checked this collider.
+  bool edited_ = true;
 };
 
 class BoxCollider : public Collider {
@@ -60,6 +66,7 @@ class BoxCollider : public Collider {
   void setSize(const Vector3& value) {
     size_ = value;
     ++detail::physicsEdits;
+    edited_ = true;
   }
 
  private:
@@ -74,6 +81,7 @@ class SphereCollider : public Collider {
   void setRadius(float value) {
     radius_ = value;
     ++detail::physicsEdits;
+    edited_ = true;
   }
 
  private:
@@ -88,18 +96,21 @@ class CapsuleCollider : public Collider {
   void setRadius(float value) {
     radius_ = value;
     ++detail::physicsEdits;
+    edited_ = true;
   }
   // Total height, caps included.
   float height() const { return height_; }
   void setHeight(float value) {
     height_ = value;
     ++detail::physicsEdits;
+    edited_ = true;
   }
   // Axis of the capsule in local space: 0 = X, 1 = Y, 2 = Z.
   int direction() const { return direction_; }
   void setDirection(int axis) {
     direction_ = axis;
     ++detail::physicsEdits;
+    edited_ = true;
   }
 
  private:

@@ -390,10 +390,10 @@ void PhysicsWorld::Impl::pushBodyPose(BodyBinding& bb, bool updateAabb) {
   }
 }
 
-void PhysicsWorld::Impl::pushStandalonePose(ColliderBinding& cb, bool updateAabb) {
-  if (!cb.object) return;
+bool PhysicsWorld::Impl::pushStandalonePose(ColliderBinding& cb, bool updateAabb) {
+  if (!cb.object) return false;
   const btTransform pose = colliderWorldPose(*cb.collider);
-  if (sameTransform(pose, cb.lastPose)) return;
+  if (sameTransform(pose, cb.lastPose)) return false;
   cb.object->setWorldTransform(pose);
   cb.lastPose = pose;
   if (updateAabb) {
@@ -405,11 +405,13 @@ void PhysicsWorld::Impl::pushStandalonePose(ColliderBinding& cb, bool updateAabb
     cb.object->forceActivationState(ACTIVE_TAG);
     woken.push_back(&cb);
   }
+  return true;
 }
 
 void PhysicsWorld::Impl::sync(bool beforeStep) {
   const bool matrix = matrixDirty;
   matrixDirty = false;
+  const uint64_t stamp = Transform::changeStamp();
   for (auto& owned : colliders) {
     ColliderBinding& cb = *owned;
     Collider& c = *cb.collider;
@@ -421,18 +423,27 @@ void PhysicsWorld::Impl::sync(bool beforeStep) {
     Rigidbody* attached = cb.link;
     if (attached && !attached->binding_) attached = nullptr;
     BodyBinding* body = (attached && !c.isTrigger()) ? attached->binding_ : nullptr;
-    const detail::ShapeKey key = makeKey(c);
     const int layer = layerOf(c.gameObject());
+    if (cb.settled && !c.edited_ && cb.built && !cb.dirty && !matrix && attached == cb.attached &&
+        c.isTrigger() == cb.trigger && body == cb.body && (body || layer == cb.layer) &&
+        c.transform()->unchangedSince(cb.settledStamp))
+      continue;
+    c.edited_ = false;
+    cb.settledStamp = stamp;
+    bool settled = true;
+    const detail::ShapeKey key = makeKey(c);
     const bool changed = cb.dirty || !cb.built || attached != cb.attached ||
                          c.isTrigger() != cb.trigger || body != cb.body || !(key == cb.key) ||
                          (!body && (layer != cb.layer || matrix));
     if (changed) {
       unbuild(cb);
       build(cb, attached, body, key, layer);
+      settled = false;
     } else if (cb.body && c.gameObject() != cb.body->rb->gameObject()) {
       // A collider on a child object keeps its place relative to the body.
       const btTransform local = bodyWorldPose(*cb.body->rb).inverse() * colliderWorldPose(c);
       if (!sameTransform(local, cb.localPose)) {
+        settled = false;
         cb.localPose = local;
         BodyBinding& bb = *cb.body;
         const auto it = std::find(bb.parts.begin(), bb.parts.end(), &cb);
@@ -442,7 +453,8 @@ void PhysicsWorld::Impl::sync(bool beforeStep) {
           bb.partsDirty = true;
       }
     }
-    if (!cb.body) pushStandalonePose(cb, !beforeStep);
+    if (!cb.body && pushStandalonePose(cb, !beforeStep)) settled = false;
+    cb.settled = settled;
   }
   for (auto& bb : bodies) {
     const int layer = layerOf(bb->rb->gameObject());

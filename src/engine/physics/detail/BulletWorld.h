@@ -56,6 +56,10 @@ struct ColliderBinding {
   // hierarchy or the bodies on it change.
   Rigidbody* link = nullptr;
   bool linkDirty = true;
+  // The last sync found nothing to push, at this Transform stamp: until a setting, the
+  // hierarchy's poses or the body change, the next finds nothing either.
+  bool settled = false;
+  uint64_t settledStamp = 0;
   BodyBinding* body = nullptr;  // set when the shape is a child of that body's compound
   bool built = false;
   bool dirty = true;
@@ -176,7 +180,7 @@ struct PhysicsWorld::Impl {
   void addBodyToWorld(detail::BodyBinding& bb);
   void removeBodyFromWorld(detail::BodyBinding& bb);
   void pushBodyPose(detail::BodyBinding& bb, bool updateAabb);
-  void pushStandalonePose(detail::ColliderBinding& cb, bool updateAabb);
+  bool pushStandalonePose(detail::ColliderBinding& cb, bool updateAabb);
 
   PairFilter filter;
   btDefaultCollisionConfiguration config;

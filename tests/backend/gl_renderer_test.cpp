@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "engine/backend/gl/Gl.h"
@@ -257,6 +258,100 @@ TEST_F(GlRender, ChangesToRenderersShowInTheNextFrame) {
   image = frame();
   EXPECT_TRUE(green(pixelAt(image, at(-2))));
   EXPECT_TRUE(blue(pixelAt(image, at(0))));
+}
+
+// Each edit that reaches the renderer by its own path (the renderer's, its object's, a
+// transform's on the way to the root, a material's) shows in the next frame: a red crate at
+// x = 0 is edited after one frame, and the next frame is read where it should and should not be.
+TEST_F(GlRender, EveryKindOfEditShowsInTheNextFrame) {
+  auto red = [](Color c) { return c.r > c.g + 0.3f && c.r > c.b + 0.3f; };
+  auto yellow = [](Color c) { return c.r > c.b + 0.3f && c.g > c.b + 0.3f; };
+  auto bare = [](Color c) { return saturation(c) < 0.1f; };
+  auto at = [](float x) { return Vector3{x, 0.5f, -0.5f}; };
+  enum class Seen { Red, Yellow, Bare };
+  struct Case {
+    const char* edit;
+    std::function<void(MeshRenderer&, GameObject& holder)> apply;
+    Seen atZero;
+    Seen atTwo;
+  };
+  const Case cases[] = {
+      {"the renderer disabled", [](MeshRenderer& r, GameObject&) { r.setEnabled(false); },
+       Seen::Bare, Seen::Bare},
+      {"the holder deactivated", [](MeshRenderer&, GameObject& h) { h.SetActive(false); },
+       Seen::Bare, Seen::Bare},
+      {"the renderer destroyed alone (gone before the frame's end)",
+       [](MeshRenderer& r, GameObject&) { GameObject::Destroy(&r); }, Seen::Bare, Seen::Bare},
+      {"its layer left the camera's mask",
+       [this](MeshRenderer& r, GameObject&) {
+         r.gameObject()->setLayer(5);
+         camera->cullingMask = ~(1 << 5);
+       },
+       Seen::Bare, Seen::Bare},
+      {"its own copy of the material repainted",
+       [](MeshRenderer& r, GameObject&) {
+         r.material()->setColor({0.9f, 0.9f, 0.1f, 1});
+       },
+       Seen::Yellow, Seen::Bare},
+      {"its shared material turned see-through",
+       [](MeshRenderer& r, GameObject&) {
+         r.sharedMaterial()->setShader(Shader::Find("Transparent"));
+         r.sharedMaterial()->setColor({0.9f, 0.1f, 0.1f, 0.0f});
+       },
+       Seen::Bare, Seen::Bare},
+      {"the holder's parent moved",
+       [](MeshRenderer&, GameObject& h) {
+         h.transform()->parent()->setPosition({2, 0, 0});
+       },
+       Seen::Bare, Seen::Red},
+      {"moved while another watched transform moved and was destroyed",
+       [this](MeshRenderer& r, GameObject&) {
+         MeshRenderer* other = box("Other", {-2, 0.5f, 0}, {1, 1, 1}, {0.1f, 0.2f, 0.9f, 1});
+         frame();
+         other->transform()->setPosition({-3, 0.5f, 0});
+         GameObject::DestroyImmediate(other->gameObject());
+         r.transform()->setPosition({2, 0.5f, 0});
+       },
+       Seen::Bare, Seen::Red},
+      {"returned to its pool and handed out again elsewhere",
+       [this, bare](MeshRenderer&, GameObject& h) {
+         h.setPooled(true);
+         h.EndLife();
+         EXPECT_TRUE(bare(pixelAt(frame(), {0, 0.5f, -0.5f})));
+         h.SetActive(true);
+         h.transform()->setPosition({2, 0, 0});
+       },
+       Seen::Bare, Seen::Red},
+      {"re-parented under a moved object",
+       [](MeshRenderer&, GameObject& h) {
+         auto* cart = GameObject::Create("Cart", h.transform()->parent());
+         cart->transform()->setPosition({2, 0, 0});
+         h.transform()->SetParent(cart->transform(), false);
+       },
+       Seen::Bare, Seen::Red},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edit);
+    // Ground -> holder -> crate: a chain for the moves to travel down.
+    auto* ground = GameObject::Create("Ground");
+    auto* holder = GameObject::Create("Holder", ground->transform());
+    MeshRenderer* crate = box("Crate", {0, 0.5f, 0}, {1, 1, 1}, {0.9f, 0.1f, 0.1f, 1});
+    crate->transform()->SetParent(holder->transform(), true);
+    auto image = frame();
+    ASSERT_TRUE(red(pixelAt(image, at(0))));
+    c.apply(*crate, *holder);
+    image = frame();
+    for (const auto& [x, want] : {std::pair{0.0f, c.atZero}, std::pair{2.0f, c.atTwo}}) {
+      const Color seen = pixelAt(image, at(x));
+      EXPECT_TRUE(want == Seen::Red      ? red(seen)
+                  : want == Seen::Yellow ? yellow(seen)
+                                         : bare(seen))
+          << "at x = " << x;
+    }
+    camera->cullingMask = -1;
+    GameObject::DestroyImmediate(ground);
+    EXPECT_TRUE(bare(pixelAt(frame(), at(0)))) << "cleared for the next case";
+  }
 }
 
 }  // namespace

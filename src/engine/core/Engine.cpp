@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneEdits.h"
 #include "engine/core/Transform.h"
 #include "engine/routine/Routine.h"
 
@@ -203,6 +204,7 @@ void Engine::queueDestroy(Component* c) {
     return;
   }
   c->destroyQueued_ = true;
+  SceneEdits::note();  // it stops drawing now, without an OnDisable
   unlink(c);
   componentDestroyQueue_.push_back(c);
 }

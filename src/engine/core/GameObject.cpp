@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneEdits.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -28,6 +29,12 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent) {
     engine.activeScene()->addRoot(go);
   }
   return go;
+}
+
+void GameObject::setLayer(int layer) {
+  if (layer == layer_) return;
+  layer_ = layer;
+  SceneEdits::note();
 }
 
 Scene* GameObject::scene() const {

@@ -48,7 +48,7 @@ class GameObject : public Object {
   void setTag(const std::string& tag) { tag_ = tag; }
   bool CompareTag(const std::string& tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
-  void setLayer(int layer) { layer_ = layer; }
+  void setLayer(int layer);
 
   Transform* transform() const { return transform_; }
   Scene* scene() const;

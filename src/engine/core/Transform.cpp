@@ -6,8 +6,33 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneEdits.h"
 
 namespace engine {
+
+Transform::~Transform() {
+  if (movedIn_ == moveRound_) movesLost_ = true;  // the list would point at freed memory
+}
+
+void Transform::noteMoved() {
+  // Past this many the reader redoes everything anyway; a list nobody reads stops growing.
+  constexpr size_t kMaxMoves = 1 << 16;
+  movedIn_ = moveRound_;
+  if (moved_.size() < kMaxMoves)
+    moved_.push_back(this);
+  else
+    movesLost_ = true;
+}
+
+bool Transform::takeMoves(const void* reader, std::vector<Transform*>& out) {
+  const bool complete = !movesLost_ && moveReader_ == reader;
+  out.clear();
+  out.swap(moved_);
+  ++moveRound_;
+  movesLost_ = false;
+  moveReader_ = reader;
+  return complete;
+}
 
 Transform* Transform::root() {
   Transform* t = this;
@@ -102,6 +127,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     worldScale = lossyScale();
   }
   Scene* scene = gameObject()->scene();
+  SceneEdits::note();
   detachFromParent();
   parent_ = newParent;
   touch();

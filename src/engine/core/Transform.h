@@ -13,6 +13,7 @@ namespace engine {
 class Transform : public Component {
  public:
   Transform() = default;
+  ~Transform() override;
   const char* typeName() const override { return "Transform"; }
 
   Transform* parent() const { return parent_; }
@@ -88,16 +89,34 @@ class Transform : public Component {
     return true;
   }
 
+  // A watched transform reports its changes to one list, so a reader (the renderer) learns
+  // what moved without visiting every transform it draws; a change moves what is under it too.
+  void watch() { watched_ = true; }
+  // Swaps the watched transforms changed since the last call into `out` (each once). False
+  // when the list is not the whole story (another reader took the last one, it overflowed, or
+  // one of them was destroyed): then anything may have moved and `out` must not be read.
+  static bool takeMoves(const void* reader, std::vector<Transform*>& out);
+
  private:
   friend class GameObject;
   friend class Engine;
   void detachFromParent();
   // Every change of the local placement or the parent takes a fresh stamp of one clock; a
   // cached world matrix holds while no transform on its way to the root is newer than it.
-  void touch() { version_ = ++clock_; }
+  void touch() {
+    version_ = ++clock_;
+    if (watched_ && movedIn_ != moveRound_) noteMoved();
+  }
+  void noteMoved();
   const Matrix4& worldMatrix() const;
 
   static inline uint64_t clock_ = 0;
+  static inline std::vector<Transform*> moved_;
+  static inline uint32_t moveRound_ = 1;  // one per takeMoves
+  static inline bool movesLost_ = false;
+  static inline const void* moveReader_ = nullptr;
+  bool watched_ = false;
+  uint32_t movedIn_ = 0;  // the round in whose list this one is
   uint64_t version_ = ++clock_;
   mutable uint64_t worldStamp_ = 0;  // the clock when world_ was computed; 0: never
   mutable Matrix4 world_{1.0f};

@@ -49,6 +49,7 @@ void Material::setShader(const Shader* shader) {
     return;
   }
   shader_ = shader;
+  SceneEdits::note();  // renderers draw with its program and state
   addDefaults(*shader);
 }
 

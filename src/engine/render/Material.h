@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/Math.h"
+#include "engine/core/SceneEdits.h"
 #include "engine/render/Shader.h"
 
 namespace engine {
@@ -35,7 +36,10 @@ class Material {
 
   // The shader's queue unless overridden; -1 restores the shader's.
   int renderQueue() const { return renderQueue_ >= 0 ? renderQueue_ : shader_->renderQueue(); }
-  void setRenderQueue(int queue) { renderQueue_ = queue < 0 ? -1 : queue; }
+  void setRenderQueue(int queue) {
+    renderQueue_ = queue < 0 ? -1 : queue;
+    SceneEdits::note();  // renderers sort and blend by it
+  }
 
   bool HasProperty(std::string_view name) const;
   void SetFloat(std::string_view name, float value);

@@ -4,6 +4,11 @@
 
 namespace engine {
 
+void MeshRenderer::setMesh(std::shared_ptr<const Mesh> mesh) {
+  mesh_ = std::move(mesh);
+  noteEdited();
+}
+
 Bounds MeshRenderer::localBounds() const {
   return mesh_ ? mesh_->bounds() : Bounds{};
 }

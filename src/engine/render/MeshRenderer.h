@@ -15,7 +15,7 @@ class MeshRenderer final : public Renderer {
   const char* typeName() const override { return "MeshRenderer"; }
 
   const std::shared_ptr<const Mesh>& mesh() const { return mesh_; }
-  void setMesh(std::shared_ptr<const Mesh> mesh) { mesh_ = std::move(mesh); }
+  void setMesh(std::shared_ptr<const Mesh> mesh);
 
   Bounds localBounds() const;
   Bounds bounds() const override;

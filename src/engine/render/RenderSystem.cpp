@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TrailRenderer.h"
 
 namespace engine {
@@ -35,6 +36,18 @@ void RenderSystem::update(float scaledDelta, float /*unscaledDelta*/) {
   for (auto& ref : trailWalk_)
     if (TrailRenderer* t = ref.get(); t && t->isActiveAndEnabled()) t->advance(scaledDelta);
   trailWalk_.clear();
+}
+
+void RenderSystem::noteEdited(Renderer* renderer) {
+  if (renderer->editedIn_ == editRound_) return;
+  renderer->editedIn_ = editRound_;
+  edited_.push_back(renderer);
+}
+
+void RenderSystem::takeEdited(std::vector<Renderer*>& out) {
+  out.clear();
+  out.swap(edited_);
+  ++editRound_;
 }
 
 void RenderSystem::render() {

@@ -1,10 +1,13 @@
 #pragma once
 #include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/core/SceneEdits.h"
 
 namespace engine {
 
@@ -60,11 +63,21 @@ class RenderSystem : public EngineSystem {
   void add(T* item) {
     auto& list = listFor(item);
     if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+    if constexpr (std::is_same_v<T, Renderer>) SceneEdits::note();
   }
   template <typename T>
   void remove(T* item) {
     std::erase(listFor(item), item);
+    if constexpr (std::is_same_v<T, Renderer>) {
+      SceneEdits::note();
+      std::erase(edited_, item);
+    }
   }
+
+  // Renderers whose own drawing changed (enabled or not, mesh, materials) since the backend
+  // last took them, each once; what the backend keeps of the others holds.
+  void noteEdited(Renderer* renderer);
+  void takeEdited(std::vector<Renderer*>& out);
 
  private:
   std::vector<Camera*>& listFor(Camera*) { return cameras_; }
@@ -84,6 +97,8 @@ class RenderSystem : public EngineSystem {
   std::vector<TrailRenderer*> trails_;
   std::vector<Ref<ParticleSystem>> particleWalk_;
   std::vector<Ref<TrailRenderer>> trailWalk_;
+  std::vector<Renderer*> edited_;
+  uint32_t editRound_ = 1;  // one per takeEdited
 };
 
 // The screen in pixels, as the platform reports it (720 × 1280 portrait until it does).

@@ -15,8 +15,21 @@ void Renderer::OnDestroy() {
   if (RenderSystem* s = RenderSystem::find()) s->remove(this);
 }
 
+void Renderer::OnEnable() {
+  noteEdited();
+}
+
+void Renderer::OnDisable() {
+  noteEdited();
+}
+
+void Renderer::noteEdited() {
+  if (RenderSystem* s = RenderSystem::find()) s->noteEdited(this);
+}
+
 void Renderer::setSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
   materials_ = std::move(materials);
+  noteEdited();
   // A copy handed back in stays ours; everything else is shared again.
   std::erase_if(instances_, [&](const Material* m) {
     return std::none_of(materials_.begin(), materials_.end(),
@@ -48,6 +61,7 @@ const std::vector<std::shared_ptr<Material>>& Renderer::materials() {
     if (!materials_[i] || isInstance(i)) continue;
     materials_[i] = materials_[i]->Clone();
     instances_.push_back(materials_[i].get());
+    noteEdited();
   }
   return materials_;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,8 @@ class Renderer : public Component {
   // Register with the render model; subclasses that override them call these.
   void Awake() override;
   void OnDestroy() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
   // The list drawn with, as it is: after materials() these are this renderer's copies.
   const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return materials_; }
@@ -33,7 +36,13 @@ class Renderer : public Component {
   // World-space box around what is drawn.
   virtual Bounds bounds() const;
 
+ protected:
+  // Tells the render model this renderer draws differently now.
+  void noteEdited();
+
  private:
+  friend class RenderSystem;
+  uint32_t editedIn_ = 0;  // the render model's round in whose list this one is
   std::vector<std::shared_ptr<Material>> materials_;
   std::vector<const Material*> instances_;
 };

@@ -16,6 +16,7 @@
 #include "engine/backend/gl/GlShaders.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneEdits.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -196,6 +197,7 @@ void GlRenderer::renderFrame(RenderSystem& scene) {
   const int h = outputHeight_ > 0 ? outputHeight_ : scene.screenHeight();
   if (!scene_.ensure(w, h, options_.msaaSamples) && !scene_.ensure(w, h, 0)) return;
   ambient_ = scene.ambientLight;
+  refreshRecords(scene);
 
   cameras_.clear();
   for (Camera* c : scene.cameras())
@@ -237,6 +239,7 @@ void GlRenderer::renderFrame(RenderSystem& scene) {
   scene_.blitTo(output_, w, h);
   if (++frames_ % 240 == 0) {
     meshes_.collect();
+    recordsValid_ = false;  // the records point into the mesh cache
     releaseTextureTargets(true);
   }
   stats_.cpuMilliseconds =
@@ -309,38 +312,96 @@ void GlRenderer::releaseTextureTargets(bool unusedOnly) {
   }
 }
 
-namespace {
-
-void prefetchRenderer(const std::vector<Renderer*>& renderers, size_t i) {
-  const size_t n = renderers.size();
-  if (i + 8 < n) {
-    const char* r = reinterpret_cast<const char*>(renderers[i + 8]);
-    __builtin_prefetch(r);
-    __builtin_prefetch(r + 64);
+void GlRenderer::refreshRecords(RenderSystem& scene) {
+  const bool movesKnown = Transform::takeMoves(this, moves_);
+  scene.takeEdited(edits_);
+  const auto& renderers = scene.renderers();
+  // Edited records take new slots at the end; the old ones are dropped at the next rebuild.
+  if (!recordsValid_ || sceneEdits_ != SceneEdits::count() || records_.size() != renderers.size() ||
+      recordSlots_.size() > 4 * records_.size() + 256) {
+    rebuildRecords(renderers);
+    return;
   }
-  if (i + 4 < n) {
-    const Renderer* r = renderers[i + 4];
-    __builtin_prefetch(r->gameObject());
-    __builtin_prefetch(r->sharedMaterials().data());
+  for (Renderer* r : edits_)
+    if (auto it = recordOf_.find(r); it != recordOf_.end()) fillRecord(it->second, *r);
+  if (!movesKnown) {
+    for (uint32_t i = 0; i < records_.size(); ++i) placeRecord(i);
+    return;
   }
-  if (i + 2 < n)
-    if (const Transform* t = renderers[i + 2]->transform()) {
-      __builtin_prefetch(t);
-      __builtin_prefetch(reinterpret_cast<const char*>(t) + 64);
-      __builtin_prefetch(t->parent());  // a hint: null is fine
-    }
+  for (const Transform* t : moves_) {
+    auto it = std::lower_bound(chains_.begin(), chains_.end(), std::make_pair(t, uint32_t{0}));
+    for (; it != chains_.end() && it->first == t; ++it) placeRecord(it->second);
+  }
 }
 
-}  // namespace
+void GlRenderer::rebuildRecords(const std::vector<Renderer*>& renderers) {
+  const size_t n = renderers.size();
+  records_.assign(n, Record{});
+  models_.resize(n);
+  boxes_.resize(n);
+  transforms_.assign(n, nullptr);
+  recordSlots_.clear();
+  chains_.clear();
+  recordOf_.clear();
+  for (uint32_t i = 0; i < n; ++i) {
+    Renderer* r = renderers[i];
+    recordOf_.emplace(r, i);
+    // Drawn or not yet, a mesh renderer's moves are watched: enabling it later is an edit of
+    // its own, which does not walk its transforms again.
+    if (typeid(*r) != typeid(MeshRenderer)) continue;
+    for (Transform* t = r->transform(); t; t = t->parent()) {
+      t->watch();
+      chains_.emplace_back(t, i);
+    }
+    fillRecord(i, *r);
+  }
+  std::sort(chains_.begin(), chains_.end());
+  sceneEdits_ = SceneEdits::count();
+  recordsValid_ = true;
+}
 
-void GlRenderer::collect(RenderSystem& scene, const Camera& camera, const Matrix4& viewProj) {
+void GlRenderer::fillRecord(uint32_t index, Renderer& renderer) {
+  Record& rec = records_[index];
+  rec = {};
+  // MeshRenderer is final: a type check is enough, and cheaper than a cast per renderer.
+  if (typeid(renderer) != typeid(MeshRenderer)) return;
+  auto& mr = static_cast<MeshRenderer&>(renderer);
+  rec.object = mr.gameObject();
+  transforms_[index] = mr.transform();
+  const auto& materials = mr.sharedMaterials();
+  if (!mr.mesh() || !mr.isActiveAndEnabled() || materials.empty()) return;
+  const GpuMesh& mesh = meshes_.mesh(mr.mesh(), static_cast<int>(materials.size()));
+  rec.mesh = &mesh;
+  rec.layerBit = 1u << (mr.gameObject()->layer() & 31);
+  rec.firstSlot = static_cast<uint32_t>(recordSlots_.size());
+  for (size_t i = 0; i < mesh.slots.size(); ++i) {
+    const Material* m = materials[std::min(i, materials.size() - 1)].get();
+    const auto& parts = mesh.slots[i];
+    if (!m || parts.empty()) continue;
+    const Shader& shader = *m->shader();
+    // Faded scenery still throws its shadow, so fading a wall does not move the light.
+    recordSlots_.push_back({&parts, m, shader.lit() ? kLit : kUnlit, isTransparent(*m),
+                            shader.blend() != BlendMode::Additive});
+  }
+  rec.slotCount = static_cast<uint32_t>(recordSlots_.size()) - rec.firstSlot;
+  placeRecord(index);
+}
+
+void GlRenderer::placeRecord(uint32_t index) {
+  const Record& rec = records_[index];
+  if (!rec.mesh) return;
+  models_[index] = transforms_[index]->localToWorldMatrix();
+  boxes_[index] = rec.mesh->bounds.transformed(models_[index]);
+}
+
+void GlRenderer::collect(const Camera& camera, const Matrix4& viewProj) {
   for (auto& b : casterBuckets_) b.clear();
   // Only an enabled animator poses its model: most renderers' objects have none, and a search
   // of this short list costs less than looking through their components.
   animated_.clear();
   if (const AnimationSystem* animation = AnimationSystem::find())
     for (const Animator* a : animation->animatorSlots())
-      if (a) animated_.push_back(a->gameObject());
+      if (a) animated_.emplace_back(a->gameObject(), a);
   std::sort(animated_.begin(), animated_.end());
   opaque_.clear();
   transparent_.clear();
@@ -348,46 +409,30 @@ void GlRenderer::collect(RenderSystem& scene, const Camera& camera, const Matrix
   const Frustum lightFrustum(lightViewProj_);
   const Vector3 eye = camera.transform()->position();
   const Vector3 forward = camera.transform()->forward();
-  const auto& renderers = scene.renderers();
-  for (size_t i = 0; i < renderers.size(); ++i) {
-    // The walk waits on memory, not arithmetic (the rasteriser has just emptied the caches):
-    // ask for what the next renderers will read while this one is worked on, each step of the
-    // chain (renderer, then its object and materials, then its transform) from the one before.
-    prefetchRenderer(renderers, i);
-    Renderer* r = renderers[i];
-    // MeshRenderer is final: a type check is enough, and cheaper than a cast per renderer.
-    if (typeid(*r) != typeid(MeshRenderer)) continue;
-    auto* mr = static_cast<MeshRenderer*>(r);
-    if (!mr->mesh() || !mr->isActiveAndEnabled()) continue;
-    if (!(camera.cullingMask & (1 << (mr->gameObject()->layer() & 31)))) continue;
-    const auto& materials = mr->sharedMaterials();
-    if (materials.empty()) continue;
-    const GpuMesh& mesh = meshes_.mesh(mr->mesh(), static_cast<int>(materials.size()));
-    Matrix4 model = mr->transform()->localToWorldMatrix();
-    const Bounds b = mesh.bounds.transformed(model);
+  const auto mask = static_cast<uint32_t>(camera.cullingMask);
+  for (size_t i = 0; i < records_.size(); ++i) {
+    const Record& rec = records_[i];
+    if (!(rec.layerBit & mask)) continue;
+    const Bounds& b = boxes_[i];
     const bool visible = frustum.intersects(b);
     const bool caster = shadowOn_ && lightFrustum.intersects(b);
     if (!visible) ++stats_.culled;
     if (!visible && !caster) continue;
-    if (const GameObject* go = mr->gameObject();
-        std::binary_search(animated_.begin(), animated_.end(), go))
-      if (const Animator* anim = go->GetComponent<Animator>(); anim && anim->isActiveAndEnabled())
-        model = model * proceduralPose(*anim);
+    Matrix4 model = models_[i];
+    if (auto it =
+            std::lower_bound(animated_.begin(), animated_.end(), rec.object,
+                             [](const auto& e, const GameObject* go) { return e.first < go; });
+        it != animated_.end() && it->first == rec.object && it->second->isActiveAndEnabled())
+      model = model * proceduralPose(*it->second);
     const glm::mat3 normal = visible ? glm::inverseTranspose(glm::mat3(model)) : glm::mat3(1.0f);
     const float depth = glm::dot(b.center - eye, forward);
-    for (size_t i = 0; i < mesh.slots.size(); ++i) {
-      const Material* m = materials[std::min(i, materials.size() - 1)].get();
-      const auto& parts = mesh.slots[i];
-      if (!m || parts.empty()) continue;
-      const Shader& shader = *m->shader();
-      const int program = shader.lit() ? kLit : kUnlit;
-      const bool clear = isTransparent(*m);
-      // Faded scenery still throws its shadow, so fading a wall does not move the light.
-      const bool casts = caster && shader.blend() != BlendMode::Additive;
+    for (uint32_t s = rec.firstSlot; s < rec.firstSlot + rec.slotCount; ++s) {
+      const RecordSlot& slot = recordSlots_[s];
       if (visible)
-        (clear ? transparent_ : opaque_).push_back({&parts, m, model, normal, depth, program});
-      if (casts)
-        for (const GpuPart& part : parts)
+        (slot.clear ? transparent_ : opaque_)
+            .push_back({slot.parts, slot.material, model, normal, depth, slot.program});
+      if (caster && slot.casts)
+        for (const GpuPart& part : *slot.parts)
           casterBuckets_[static_cast<int>(part.kind)].push_back(model * part.local);
     }
   }
@@ -568,7 +613,7 @@ void GlRenderer::renderCamera(RenderSystem& scene, Camera& camera, int width, in
 
   const auto buildStart = std::chrono::steady_clock::now();
   renderShadows(camera, towardLight_);
-  collect(scene, camera, viewProj);
+  collect(camera, viewProj);
   opaqueOrder_.clear();
   for (size_t i = 0; i < opaque_.size(); ++i)
     opaqueOrder_.push_back(

@@ -13,9 +13,12 @@
 #include "engine/render/Shader.h"
 
 namespace engine {
+class Animator;
 class Material;
 class Camera;
 class GameObject;
+class Renderer;
+class Transform;
 }  // namespace engine
 
 namespace engine::gl {
@@ -121,7 +124,12 @@ class GlRenderer : public RenderBackend {
   // texture's first row is the picture's top, as the UI samples it.
   void renderCamera(RenderSystem& scene, Camera& camera, int width, int height, bool flipRows);
   void chooseSun(RenderSystem& scene, const Camera& camera);
-  void collect(RenderSystem& scene, const Camera& camera, const Matrix4& viewProj);
+  // Brings the records up to date with what the scene reported since the last frame.
+  void refreshRecords(RenderSystem& scene);
+  void rebuildRecords(const std::vector<Renderer*>& renderers);
+  void fillRecord(uint32_t index, Renderer& renderer);
+  void placeRecord(uint32_t index);
+  void collect(const Camera& camera, const Matrix4& viewProj);
   void renderShadows(const Camera& camera, const Vector3& towardLight);
   void buildRuns();
   // Streams the frame's instances into `buffer`, bucket by bucket, without gathering them.
@@ -166,7 +174,38 @@ class GlRenderer : public RenderBackend {
     float depth;
     uint32_t item;  // index into opaque_
   };
-  std::vector<const GameObject*> animated_;  // objects with an enabled Animator, sorted
+  // What the renderer keeps of each of the scene's renderers from frame to frame, index for
+  // index with RenderSystem::renderers(). Written only when the scene reports a change (an
+  // edit of the renderer, a move of a watched transform, a rare scene edit), so the walk of a
+  // frame reads these arrays and not the objects, transforms and materials behind them.
+  struct RecordSlot {
+    const std::vector<GpuPart>* parts;
+    const Material* material;
+    int program;
+    bool clear;  // drawn in the transparent pass
+    bool casts;
+  };
+  struct Record {
+    const GameObject* object;  // the key of its animator, never read
+    const GpuMesh* mesh;       // null: not drawn
+    uint32_t layerBit;         // 0: not drawn
+    uint32_t firstSlot;
+    uint32_t slotCount;
+  };
+  std::vector<Record> records_;
+  std::vector<Matrix4> models_;  // world matrices, before posing
+  std::vector<Bounds> boxes_;    // world boxes
+  std::vector<Transform*> transforms_;
+  std::vector<RecordSlot> recordSlots_;
+  // Every transform on a renderer's way to the root, with the renderer's index, sorted.
+  std::vector<std::pair<const Transform*, uint32_t>> chains_;
+  std::unordered_map<const Renderer*, uint32_t> recordOf_;
+  uint64_t sceneEdits_ = 0;
+  bool recordsValid_ = false;
+  std::vector<Transform*> moves_;
+  std::vector<Renderer*> edits_;
+  // The enabled animators by object, sorted.
+  std::vector<std::pair<const GameObject*, const Animator*>> animated_;
   std::vector<SlotItem> opaque_;
   std::vector<SortKey> opaqueOrder_;
   std::vector<SlotItem> transparent_;

@@ -39,7 +39,8 @@ void RenderSystem::update(float scaledDelta, float /*unscaledDelta*/) {
 }
 
 void RenderSystem::noteEdited(Renderer* renderer) {
-  if (renderer->editedIn_ == editRound_) return;
+  // Without a backend nobody reads the list; one installed later reads everything first.
+  if (!backend_ || renderer->editedIn_ == editRound_) return;
   renderer->editedIn_ = editRound_;
   edited_.push_back(renderer);
 }

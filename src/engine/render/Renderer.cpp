@@ -9,9 +9,11 @@ namespace engine {
 
 void Renderer::Awake() {
   RenderSystem::get().add(this);
+  registered_ = true;
 }
 
 void Renderer::OnDestroy() {
+  registered_ = false;
   if (RenderSystem* s = RenderSystem::find()) s->remove(this);
 }
 
@@ -24,6 +26,8 @@ void Renderer::OnDisable() {
 }
 
 void Renderer::noteEdited() {
+  // One not yet in the render model is read whole when it joins.
+  if (!registered_) return;
   if (RenderSystem* s = RenderSystem::find()) s->noteEdited(this);
 }
 

@@ -43,6 +43,7 @@ class Renderer : public Component {
  private:
   friend class RenderSystem;
   uint32_t editedIn_ = 0;  // the render model's round in whose list this one is
+  bool registered_ = false;
   std::vector<std::shared_ptr<Material>> materials_;
   std::vector<const Material*> instances_;
 };

@@ -318,7 +318,8 @@ void GlRenderer::refreshRecords(RenderSystem& scene) {
   const auto& renderers = scene.renderers();
   // Edited records take new slots at the end; the old ones are dropped at the next rebuild.
   if (!recordsValid_ || sceneEdits_ != SceneEdits::count() || records_.size() != renderers.size() ||
-      recordSlots_.size() > 4 * records_.size() + 256) {
+      recordSlots_.size() > 4 * records_.size() + 256 ||
+      partModels_.size() > 4 * partsAtRebuild_ + 1024) {
     rebuildRecords(renderers);
     return;
   }
@@ -341,6 +342,7 @@ void GlRenderer::rebuildRecords(const std::vector<Renderer*>& renderers) {
   boxes_.resize(n);
   transforms_.assign(n, nullptr);
   recordSlots_.clear();
+  partModels_.clear();
   chains_.clear();
   recordOf_.clear();
   for (uint32_t i = 0; i < n; ++i) {
@@ -356,6 +358,7 @@ void GlRenderer::rebuildRecords(const std::vector<Renderer*>& renderers) {
     fillRecord(i, *r);
   }
   std::sort(chains_.begin(), chains_.end());
+  partsAtRebuild_ = partModels_.size();
   sceneEdits_ = SceneEdits::count();
   recordsValid_ = true;
 }
@@ -384,12 +387,16 @@ void GlRenderer::fillRecord(uint32_t index, Renderer& renderer) {
                             shader.blend() != BlendMode::Additive});
   }
   rec.slotCount = static_cast<uint32_t>(recordSlots_.size()) - rec.firstSlot;
+  rec.firstPart = static_cast<uint32_t>(partModels_.size());
+  for (uint32_t s = rec.firstSlot; s < rec.firstSlot + rec.slotCount; ++s)
+    partModels_.resize(partModels_.size() + recordSlots_[s].parts->size());
   placeRecord(index);
 }
 
 void GlRenderer::placeRecord(uint32_t index) {
-  const Record& rec = records_[index];
+  Record& rec = records_[index];
   if (!rec.mesh) return;
+  rec.partsKept = false;
   models_[index] = transforms_[index]->localToWorldMatrix();
   boxes_[index] = rec.mesh->bounds.transformed(models_[index]);
 }
@@ -411,7 +418,7 @@ void GlRenderer::collect(const Camera& camera, const Matrix4& viewProj) {
   const Vector3 forward = camera.transform()->forward();
   const auto mask = static_cast<uint32_t>(camera.cullingMask);
   for (size_t i = 0; i < records_.size(); ++i) {
-    const Record& rec = records_[i];
+    Record& rec = records_[i];
     if (!(rec.layerBit & mask)) continue;
     const Bounds& b = boxes_[i];
     const bool visible = frustum.intersects(b);
@@ -419,21 +426,35 @@ void GlRenderer::collect(const Camera& camera, const Matrix4& viewProj) {
     if (!visible) ++stats_.culled;
     if (!visible && !caster) continue;
     Matrix4 model = models_[i];
+    const Matrix4* kept = nullptr;
     if (auto it =
             std::lower_bound(animated_.begin(), animated_.end(), rec.object,
                              [](const auto& e, const GameObject* go) { return e.first < go; });
-        it != animated_.end() && it->first == rec.object && it->second->isActiveAndEnabled())
+        it != animated_.end() && it->first == rec.object && it->second->isActiveAndEnabled()) {
       model = model * proceduralPose(*it->second);
+    } else {
+      kept = partModels_.data() + rec.firstPart;
+      if (!rec.partsKept) {
+        Matrix4* out = partModels_.data() + rec.firstPart;
+        for (uint32_t s = rec.firstSlot; s < rec.firstSlot + rec.slotCount; ++s)
+          for (const GpuPart& part : *recordSlots_[s].parts) *out++ = model * part.local;
+        rec.partsKept = true;
+      }
+    }
     const glm::mat3 normal = visible ? glm::inverseTranspose(glm::mat3(model)) : glm::mat3(1.0f);
     const float depth = glm::dot(b.center - eye, forward);
     for (uint32_t s = rec.firstSlot; s < rec.firstSlot + rec.slotCount; ++s) {
       const RecordSlot& slot = recordSlots_[s];
       if (visible)
         (slot.clear ? transparent_ : opaque_)
-            .push_back({slot.parts, slot.material, model, normal, depth, slot.program});
-      if (caster && slot.casts)
-        for (const GpuPart& part : *slot.parts)
-          casterBuckets_[static_cast<int>(part.kind)].push_back(model * part.local);
+            .push_back({slot.parts, slot.material, kept, model, normal, depth, slot.program});
+      if (caster && slot.casts) {
+        const auto& parts = *slot.parts;
+        for (size_t p = 0; p < parts.size(); ++p)
+          casterBuckets_[static_cast<int>(parts[p].kind)].push_back(kept ? kept[p]
+                                                                         : model * parts[p].local);
+      }
+      if (kept) kept += slot.parts->size();
     }
   }
 }
@@ -444,10 +465,13 @@ void GlRenderer::buildRuns() {
     const SlotItem& item = opaque_[key.item];
     const Shader& shader = *item.material->shader();
     const Material::Surface& surface = item.material->surface();
-    for (const GpuPart& part : *item.parts)
+    const auto& parts = *item.parts;
+    for (size_t p = 0; p < parts.size(); ++p) {
+      const GpuPart& part = parts[p];
       buckets_[bucketOf(item.program, shader.blend(), shader.zWrite(), part.mirrored, part.kind)]
-          .push_back({item.model * part.local, part.normal, item.objectNormal, surface.color,
-                      surface.add, surface.mixture});
+          .push_back({item.partModels ? item.partModels[p] : item.model * part.local, part.normal,
+                      item.objectNormal, surface.color, surface.add, surface.mixture});
+    }
   }
   runs_.clear();
   size_t first = 0;
@@ -468,7 +492,9 @@ void GlRenderer::buildRuns() {
   for (const SlotItem& item : transparent_) {
     const Shader& shader = *item.material->shader();
     const Material::Surface& surface = item.material->surface();
-    for (const GpuPart& part : *item.parts) {
+    const auto& parts = *item.parts;
+    for (size_t p = 0; p < parts.size(); ++p) {
+      const GpuPart& part = parts[p];
       Run* last = runs_.size() > opaqueRuns_ ? &runs_.back() : nullptr;
       if (!last || last->kind != part.kind || last->mirrored != part.mirrored ||
           last->program != item.program || last->blend != shader.blend() ||
@@ -477,8 +503,9 @@ void GlRenderer::buildRuns() {
                          static_cast<int>(first + clearInstances_.size()), 0});
         last = &runs_.back();
       }
-      clearInstances_.push_back({item.model * part.local, part.normal, item.objectNormal,
-                                 surface.color, surface.add, surface.mixture});
+      clearInstances_.push_back({item.partModels ? item.partModels[p] : item.model * part.local,
+                                 part.normal, item.objectNormal, surface.color, surface.add,
+                                 surface.mixture});
       ++last->count;
     }
   }

@@ -91,6 +91,7 @@ class GlRenderer : public RenderBackend {
   struct SlotItem {
     const std::vector<GpuPart>* parts;
     const Material* material;
+    const Matrix4* partModels;  // the parts in the world, kept; null: model * part.local
     Matrix4 model;
     glm::mat3 objectNormal;
     float depth;
@@ -191,16 +192,22 @@ class GlRenderer : public RenderBackend {
     uint32_t layerBit;         // 0: not drawn
     uint32_t firstSlot;
     uint32_t slotCount;
+    uint32_t firstPart;  // into partModels_, the slots' parts in order
+    bool partsKept;      // partModels_ holds them for the current matrix
   };
   std::vector<Record> records_;
   std::vector<Matrix4> models_;  // world matrices, before posing
   std::vector<Bounds> boxes_;    // world boxes
   std::vector<Transform*> transforms_;
   std::vector<RecordSlot> recordSlots_;
+  // The parts of unposed renderers in the world (most of a map does not move): kept until
+  // their renderer moves, for the shadow casters and the instances alike.
+  std::vector<Matrix4> partModels_;
   // Every transform on a renderer's way to the root, with the renderer's index, sorted.
   std::vector<std::pair<const Transform*, uint32_t>> chains_;
   std::unordered_map<const Renderer*, uint32_t> recordOf_;
   uint64_t sceneEdits_ = 0;
+  size_t partsAtRebuild_ = 0;
   bool recordsValid_ = false;
   std::vector<Transform*> moves_;
   std::vector<Renderer*> edits_;

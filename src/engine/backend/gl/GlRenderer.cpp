@@ -197,7 +197,12 @@ void GlRenderer::renderFrame(RenderSystem& scene) {
   const int h = outputHeight_ > 0 ? outputHeight_ : scene.screenHeight();
   if (!scene_.ensure(w, h, options_.msaaSamples) && !scene_.ensure(w, h, 0)) return;
   ambient_ = scene.ambientLight;
+  // Part of the renderer's own work, timed with the gathering.
+  const auto refreshStart = std::chrono::steady_clock::now();
   refreshRecords(scene);
+  stats_.buildMilliseconds +=
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - refreshStart)
+          .count();
 
   cameras_.clear();
   for (Camera* c : scene.cameras())

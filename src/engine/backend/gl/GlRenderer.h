@@ -38,7 +38,7 @@ struct FrameStats {
   int particles = 0;
   int uiDrawCalls = 0;
   double cpuMilliseconds = 0;    // the whole frame on the calling thread: building, issuing, driver
-  double buildMilliseconds = 0;  // gathering, culling, posing and sorting the draw lists
+  double buildMilliseconds = 0;  // keeping its records, gathering, culling, posing, sorting
 };
 
 // The OpenGL 3.3 core renderer of the render model: a shadow map for the scene's first

@@ -243,8 +243,9 @@ void GlRenderer::renderFrame(RenderSystem& scene) {
 
   scene_.blitTo(output_, w, h);
   if (++frames_ % 240 == 0) {
+    // Only entries of meshes no renderer holds go, so no record points at them: a renderer
+    // that let its mesh go was edited and is read again before the next walk.
     meshes_.collect();
-    recordsValid_ = false;  // the records point into the mesh cache
     releaseTextureTargets(true);
   }
   stats_.cpuMilliseconds =
@@ -334,9 +335,25 @@ void GlRenderer::refreshRecords(RenderSystem& scene) {
     for (uint32_t i = 0; i < records_.size(); ++i) placeRecord(i);
     return;
   }
+  moved_.clear();
   for (const Transform* t : moves_) {
     auto it = std::lower_bound(chains_.begin(), chains_.end(), std::make_pair(t, uint32_t{0}));
-    for (; it != chains_.end() && it->first == t; ++it) placeRecord(it->second);
+    for (; it != chains_.end() && it->first == t; ++it) moved_.push_back(it->second);
+  }
+  std::sort(moved_.begin(), moved_.end());
+  moved_.erase(std::unique(moved_.begin(), moved_.end()), moved_.end());
+  // Reading the transforms waits on memory: ask for the ones ahead (the transform, then its
+  // parent once the transform has come) while this one is placed.
+  auto ask = [](const void* p, int lines) {
+    for (int l = 0; l < lines; ++l) __builtin_prefetch(static_cast<const char*>(p) + 64 * l);
+  };
+  const size_t n = moved_.size();
+  for (size_t k = 0; k < n; ++k) {
+    if (k + 8 < n)
+      if (const Transform* t = transforms_[moved_[k + 8]]) ask(t, 4);
+    if (k + 4 < n)
+      if (const Transform* t = transforms_[moved_[k + 4]]; t && t->parent()) ask(t->parent(), 4);
+    placeRecord(moved_[k]);
   }
 }
 
@@ -431,20 +448,22 @@ void GlRenderer::collect(const Camera& camera, const Matrix4& viewProj) {
     if (!visible) ++stats_.culled;
     if (!visible && !caster) continue;
     Matrix4 model = models_[i];
-    const Matrix4* kept = nullptr;
+    // The parts in the world, once for the shadow casters and the instances: kept from the last
+    // frame for what neither moved nor is posed, else made again in the record's place.
+    const Matrix4* partModels = partModels_.data() + rec.firstPart;
+    bool posed = false;
     if (auto it =
             std::lower_bound(animated_.begin(), animated_.end(), rec.object,
                              [](const auto& e, const GameObject* go) { return e.first < go; });
         it != animated_.end() && it->first == rec.object && it->second->isActiveAndEnabled()) {
       model = model * proceduralPose(*it->second);
-    } else {
-      kept = partModels_.data() + rec.firstPart;
-      if (!rec.partsKept) {
-        Matrix4* out = partModels_.data() + rec.firstPart;
-        for (uint32_t s = rec.firstSlot; s < rec.firstSlot + rec.slotCount; ++s)
-          for (const GpuPart& part : *recordSlots_[s].parts) *out++ = model * part.local;
-        rec.partsKept = true;
-      }
+      posed = true;
+    }
+    if (posed || !rec.partsKept) {
+      Matrix4* out = partModels_.data() + rec.firstPart;
+      for (uint32_t s = rec.firstSlot; s < rec.firstSlot + rec.slotCount; ++s)
+        for (const GpuPart& part : *recordSlots_[s].parts) *out++ = model * part.local;
+      rec.partsKept = !posed;
     }
     const glm::mat3 normal = visible ? glm::inverseTranspose(glm::mat3(model)) : glm::mat3(1.0f);
     const float depth = glm::dot(b.center - eye, forward);
@@ -452,14 +471,13 @@ void GlRenderer::collect(const Camera& camera, const Matrix4& viewProj) {
       const RecordSlot& slot = recordSlots_[s];
       if (visible)
         (slot.clear ? transparent_ : opaque_)
-            .push_back({slot.parts, slot.material, kept, model, normal, depth, slot.program});
+            .push_back({slot.parts, slot.material, partModels, normal, depth, slot.program});
       if (caster && slot.casts) {
         const auto& parts = *slot.parts;
         for (size_t p = 0; p < parts.size(); ++p)
-          casterBuckets_[static_cast<int>(parts[p].kind)].push_back(kept ? kept[p]
-                                                                         : model * parts[p].local);
+          casterBuckets_[static_cast<int>(parts[p].kind)].push_back(partModels[p]);
       }
-      if (kept) kept += slot.parts->size();
+      partModels += slot.parts->size();
     }
   }
 }
@@ -474,8 +492,8 @@ void GlRenderer::buildRuns() {
     for (size_t p = 0; p < parts.size(); ++p) {
       const GpuPart& part = parts[p];
       buckets_[bucketOf(item.program, shader.blend(), shader.zWrite(), part.mirrored, part.kind)]
-          .push_back({item.partModels ? item.partModels[p] : item.model * part.local, part.normal,
-                      item.objectNormal, surface.color, surface.add, surface.mixture});
+          .push_back({item.partModels[p], part.normal, item.objectNormal, surface.color,
+                      surface.add, surface.mixture});
     }
   }
   runs_.clear();
@@ -508,9 +526,8 @@ void GlRenderer::buildRuns() {
                          static_cast<int>(first + clearInstances_.size()), 0});
         last = &runs_.back();
       }
-      clearInstances_.push_back({item.partModels ? item.partModels[p] : item.model * part.local,
-                                 part.normal, item.objectNormal, surface.color, surface.add,
-                                 surface.mixture});
+      clearInstances_.push_back({item.partModels[p], part.normal, item.objectNormal, surface.color,
+                                 surface.add, surface.mixture});
       ++last->count;
     }
   }

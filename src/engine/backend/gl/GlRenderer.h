@@ -91,8 +91,7 @@ class GlRenderer : public RenderBackend {
   struct SlotItem {
     const std::vector<GpuPart>* parts;
     const Material* material;
-    const Matrix4* partModels;  // the parts in the world, kept; null: model * part.local
-    Matrix4 model;
+    const Matrix4* partModels;  // the parts in the world (into partModels_)
     glm::mat3 objectNormal;
     float depth;
     int program;
@@ -193,15 +192,15 @@ class GlRenderer : public RenderBackend {
     uint32_t firstSlot;
     uint32_t slotCount;
     uint32_t firstPart;  // into partModels_, the slots' parts in order
-    bool partsKept;      // partModels_ holds them for the current matrix
+    bool partsKept;      // partModels_ holds them, unposed, for the current matrix
   };
   std::vector<Record> records_;
   std::vector<Matrix4> models_;  // world matrices, before posing
   std::vector<Bounds> boxes_;    // world boxes
   std::vector<Transform*> transforms_;
   std::vector<RecordSlot> recordSlots_;
-  // The parts of unposed renderers in the world (most of a map does not move): kept until
-  // their renderer moves, for the shadow casters and the instances alike.
+  // Each renderer's parts in the world, for the shadow casters and the instances alike; an
+  // unposed renderer's are kept until it moves (most of a map never does).
   std::vector<Matrix4> partModels_;
   // Every transform on a renderer's way to the root, with the renderer's index, sorted.
   std::vector<std::pair<const Transform*, uint32_t>> chains_;
@@ -210,6 +209,7 @@ class GlRenderer : public RenderBackend {
   size_t partsAtRebuild_ = 0;
   bool recordsValid_ = false;
   std::vector<Transform*> moves_;
+  std::vector<uint32_t> moved_;  // the records under them
   std::vector<Renderer*> edits_;
   // The enabled animators by object, sorted.
   std::vector<std::pair<const GameObject*, const Animator*>> animated_;

@@ -47,7 +47,7 @@ struct FrameStats {
 // (world-space and screen canvases), then the overlay drawers (developer overlay), all into a
 // multisampled target that is resolved into the output framebuffer. Needs a current GL context from
 // construction to destruction. The draw path reuses its lists from frame to frame and allocates
-// nothing once they have grown.
+// nothing once they have grown, except when its records are gathered afresh.
 class GlRenderer : public RenderBackend {
  public:
   using OverlayDrawer = std::function<void(int width, int height)>;

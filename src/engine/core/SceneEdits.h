@@ -4,7 +4,7 @@
 namespace engine {
 
 // A count of the rare edits that change what a scene draws other than by moving or by one
-// renderer's own settings: parents, layers, renderers coming and going, a component queued for
+// renderer's own settings: parents, layers, renderers going, a component queued for
 // destruction, a material's shader or queue. What a renderer gathered from the scene holds
 // while the count stays the same.
 class SceneEdits {

@@ -62,12 +62,14 @@ class RenderSystem : public EngineSystem {
   template <typename T>
   void add(T* item) {
     auto& list = listFor(item);
+    // Renderers only ever join at the end: the backend adds records for them without reading
+    // the others again.
     if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
-    if constexpr (std::is_same_v<T, Renderer>) SceneEdits::note();
   }
   template <typename T>
   void remove(T* item) {
     std::erase(listFor(item), item);
+    // One leaving moves those after it: a scene edit.
     if constexpr (std::is_same_v<T, Renderer>) {
       SceneEdits::note();
       std::erase(edited_, item);

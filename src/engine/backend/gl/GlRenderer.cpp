@@ -323,12 +323,16 @@ void GlRenderer::refreshRecords(RenderSystem& scene) {
   scene.takeEdited(edits_);
   const auto& renderers = scene.renderers();
   // Edited records take new slots at the end; the old ones are dropped at the next rebuild.
-  if (!recordsValid_ || sceneEdits_ != SceneEdits::count() || records_.size() != renderers.size() ||
-      recordSlots_.size() > 4 * records_.size() + 256 ||
+  // Renderers only ever join at the end of the list, so new ones are records added at the end;
+  // one leaving is a scene edit.
+  if (!recordsValid_ || recordsOf_ != &scene || sceneEdits_ != SceneEdits::count() ||
+      records_.size() > renderers.size() || recordSlots_.size() > 4 * records_.size() + 256 ||
       partModels_.size() > 4 * partsAtRebuild_ + 1024) {
     rebuildRecords(renderers);
+    recordsOf_ = &scene;
     return;
   }
+  if (records_.size() < renderers.size()) appendRecords(renderers);
   for (Renderer* r : edits_)
     if (auto it = recordOf_.find(r); it != recordOf_.end()) fillRecord(it->second, *r);
   if (!movesKnown) {
@@ -358,16 +362,25 @@ void GlRenderer::refreshRecords(RenderSystem& scene) {
 }
 
 void GlRenderer::rebuildRecords(const std::vector<Renderer*>& renderers) {
-  const size_t n = renderers.size();
-  records_.assign(n, Record{});
-  models_.resize(n);
-  boxes_.resize(n);
-  transforms_.assign(n, nullptr);
+  records_.clear();
   recordSlots_.clear();
   partModels_.clear();
   chains_.clear();
   recordOf_.clear();
-  for (uint32_t i = 0; i < n; ++i) {
+  appendRecords(renderers);
+  partsAtRebuild_ = partModels_.size();
+  sceneEdits_ = SceneEdits::count();
+  recordsValid_ = true;
+}
+
+void GlRenderer::appendRecords(const std::vector<Renderer*>& renderers) {
+  const size_t from = records_.size(), n = renderers.size();
+  const auto chainsFrom = static_cast<std::ptrdiff_t>(chains_.size());
+  records_.resize(n, Record{});
+  models_.resize(n);
+  boxes_.resize(n);
+  transforms_.resize(n, nullptr);
+  for (auto i = static_cast<uint32_t>(from); i < n; ++i) {
     Renderer* r = renderers[i];
     recordOf_.emplace(r, i);
     // Drawn or not yet, a mesh renderer's moves are watched: enabling it later is an edit of
@@ -379,10 +392,8 @@ void GlRenderer::rebuildRecords(const std::vector<Renderer*>& renderers) {
     }
     fillRecord(i, *r);
   }
-  std::sort(chains_.begin(), chains_.end());
-  partsAtRebuild_ = partModels_.size();
-  sceneEdits_ = SceneEdits::count();
-  recordsValid_ = true;
+  std::sort(chains_.begin() + chainsFrom, chains_.end());
+  std::inplace_merge(chains_.begin(), chains_.begin() + chainsFrom, chains_.end());
 }
 
 void GlRenderer::fillRecord(uint32_t index, Renderer& renderer) {

@@ -127,6 +127,7 @@ class GlRenderer : public RenderBackend {
   // Brings the records up to date with what the scene reported since the last frame.
   void refreshRecords(RenderSystem& scene);
   void rebuildRecords(const std::vector<Renderer*>& renderers);
+  void appendRecords(const std::vector<Renderer*>& renderers);
   void fillRecord(uint32_t index, Renderer& renderer);
   void placeRecord(uint32_t index);
   void collect(const Camera& camera, const Matrix4& viewProj);
@@ -205,6 +206,7 @@ class GlRenderer : public RenderBackend {
   // Every transform on a renderer's way to the root, with the renderer's index, sorted.
   std::vector<std::pair<const Transform*, uint32_t>> chains_;
   std::unordered_map<const Renderer*, uint32_t> recordOf_;
+  const RenderSystem* recordsOf_ = nullptr;
   uint64_t sceneEdits_ = 0;
   size_t partsAtRebuild_ = 0;
   bool recordsValid_ = false;

@@ -282,4 +282,36 @@ TEST_F(CoreTest, WorldPlacementFollowsEveryChangeUpTheChain) {
   EXPECT_TRUE(near(Vector3(t->localToWorldMatrix() * Vector4(0, 0, 0, 1)), {3, 3, 3}));
 }
 
+// The list of watched transforms that changed is the renderer's only way to learn of moves:
+// it must hold each changed one once, and own up when it cannot be trusted.
+TEST_F(CoreTest, WatchedMovesAreListedOnceAndDistrustedWhenIncomplete) {
+  int readerA = 0, readerB = 0;
+  std::vector<Transform*> moves;
+  Transform* watched = GameObject::Create("Watched")->transform();
+  Transform* quiet = GameObject::Create("Quiet")->transform();
+  watched->watch();
+  Transform::takeMoves(&readerA, moves);  // the first reading by A knows nothing before it
+
+  watched->setPosition({1, 0, 0});
+  watched->setLocalScale({2, 2, 2});
+  quiet->setPosition({1, 0, 0});
+  ASSERT_TRUE(Transform::takeMoves(&readerA, moves));
+  EXPECT_EQ(moves, std::vector<Transform*>{watched}) << "once, and only what is watched";
+  ASSERT_TRUE(Transform::takeMoves(&readerA, moves));
+  EXPECT_TRUE(moves.empty());
+
+  watched->setPosition({2, 0, 0});
+  EXPECT_FALSE(Transform::takeMoves(&readerB, moves)) << "A's moves were taken by B";
+  EXPECT_FALSE(Transform::takeMoves(&readerA, moves)) << "and B's by A";
+
+  GameObject* gone = GameObject::Create("Gone");
+  gone->transform()->watch();
+  ASSERT_TRUE(Transform::takeMoves(&readerA, moves));
+  gone->transform()->setPosition({3, 0, 0});
+  GameObject::DestroyImmediate(gone);
+  EXPECT_FALSE(Transform::takeMoves(&readerA, moves)) << "the list held a destroyed transform";
+  ASSERT_TRUE(Transform::takeMoves(&readerA, moves));
+  EXPECT_TRUE(moves.empty());
+}
+
 }  // namespace

@@ -4,9 +4,9 @@
 namespace engine {
 
 // A count of the rare edits that change what a scene draws other than by moving or by one
-// renderer's own settings: parents, layers, renderers going, a component queued for
-// destruction, a material's shader or queue. What a renderer gathered from the scene holds
-// while the count stays the same.
+// renderer's own settings: the parents of watched transforms, layers, renderers going, a
+// component queued for destruction, a material's shader or queue. What a renderer gathered from the
+// scene holds while the count stays the same.
 class SceneEdits {
  public:
   static uint64_t count() { return count_; }

@@ -127,7 +127,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     worldScale = lossyScale();
   }
   Scene* scene = gameObject()->scene();
-  SceneEdits::note();
+  // Only a watched transform has drawn things under it; a renderer that joins later is read
+  // with its chain as it is then.
+  if (watched_) SceneEdits::note();
   detachFromParent();
   parent_ = newParent;
   touch();

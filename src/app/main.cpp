@@ -190,19 +190,26 @@ int main(int argc, char** argv) {
     play.seed = options.seed;
     play.mapId = cli.count("--map") ? options.mapId : 0;
     play.dataDir = options.dataDir;
+    int code = 0;
     if (cli.count("--session")) {
       app::SessionOptions session;
       session.minutes = sessionMinutes;
       session.seed = options.seed;
       session.dataDir = options.dataDir;
       session.reportFile = play.reportFile;
-      return app::runSession(session);
-    }
-    if (allMaps) {
+      code = app::runSession(session);
+    } else if (allMaps) {
       sweep.reportFile = play.reportFile;
-      return app::runSweep(sweep);
+      code = app::runSweep(sweep);
+    } else {
+      code = app::runAutoplay(play);
     }
-    return app::runAutoplay(play);
+    // Deliberate: by now the profile is saved and closed, its scratch folder gone and the report
+    // written; what is left (cached templates, tables, fonts) is memory only, which the system
+    // takes back faster than freeing it piece by piece.
+    std::cout.flush();
+    std::fflush(nullptr);
+    std::_Exit(code);
   }
 #ifdef KR_HEADLESS_ONLY
   return app::continueInGame(argv);  // not reached: handed over after the parse

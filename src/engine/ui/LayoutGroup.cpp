@@ -43,12 +43,21 @@ FieldBinder::Setter paddingSetter() {
 }
 
 // Sizes bottom-up.
-void calculateTree(RectTransform* rt) {
+// A rectangle's sizes are read only by its parent's layout group and its own size fitter:
+// `read` says whether either will (true at the root, whose parent this pass does not see). The
+// sizes of one nobody reads are left as they were; the graphics' own (text shaping) is most of
+// the walk.
+void calculateTree(RectTransform* rt, bool read) {
+  const bool grouped = rt->layoutGroup && rt->layoutGroup->isActiveAndEnabled();
   for (RectTransform* crt : rt->childRects())
-    if (crt && crt->gameObject()->activeSelf()) calculateTree(crt);
+    if (crt && crt->gameObject()->activeSelf()) calculateTree(crt, grouped);
+  if (!grouped && !read) {
+    const ContentSizeFitter* f = rt->sizeFitter;
+    if (!f || !f->isActiveAndEnabled()) return;
+  }
   for (int axis = 0; axis < 2; ++axis) {
     float min = 0, pref = 0, flex = 0;
-    if (rt->layoutGroup && rt->layoutGroup->isActiveAndEnabled()) {
+    if (grouped) {
       rt->layoutGroup->calculate(rt, axis);
       min = rt->layoutMin[axis];
       pref = rt->layoutPreferred[axis];
@@ -355,7 +364,7 @@ void ContentSizeFitter::bindFields(FieldBinder& b) {
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
   if (!root) return;
-  calculateTree(root);
+  calculateTree(root, true);
   setTree(root);
 }
 

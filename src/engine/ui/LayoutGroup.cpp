@@ -83,9 +83,14 @@ void calculateTree(RectTransform* rt, bool read) {
   }
 }
 
-// Rectangles top-down.
-void setTree(RectTransform* rt) {
-  rt->refreshAnchorOffset();
+// Rectangles top-down. `parent` (null at the top) is the rectangle whose pass called this one,
+// with its size as that pass left it: no rectangle works its size out from the root again.
+void setTree(RectTransform* rt, const RectTransform* parent, const Vector2& parentSize) {
+  const bool known = parent && rt->parentRect() == parent;
+  if (known)
+    rt->refreshAnchorOffset(parent->rectOfSize(parentSize));
+  else
+    rt->refreshAnchorOffset();
   if (const ContentSizeFitter* f = rt->sizeFitter; f && f->isActiveAndEnabled()) {
     for (int axis = 0; axis < 2; ++axis) {
       const auto mode = axis == 0 ? f->horizontalFit : f->verticalFit;
@@ -99,8 +104,10 @@ void setTree(RectTransform* rt) {
     rt->layoutGroup->setLayout(rt, 0);
     rt->layoutGroup->setLayout(rt, 1);
   }
+  // Its own fitter is done and its group sizes only the children: this is its size for them.
+  const Vector2 size = known ? rt->sizeWithin(parentSize) : rt->size();
   for (RectTransform* crt : rt->childRects())
-    if (crt && crt->gameObject()->activeSelf()) setTree(crt);
+    if (crt && crt->gameObject()->activeSelf()) setTree(crt, rt, size);
 }
 
 }  // namespace
@@ -365,7 +372,7 @@ void ContentSizeFitter::bindFields(FieldBinder& b) {
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
   if (!root) return;
   calculateTree(root, true);
-  setTree(root);
+  setTree(root, nullptr, Vector2{0.0f});
 }
 
 }  // namespace engine

@@ -63,8 +63,8 @@ std::shared_ptr<UITexture> LoadTextureFile(const std::string& filePath, std::str
       if (error) *error = std::string("cannot read picture: ") + stbi_failure_reason();
       return nullptr;
     }
-    auto tex = std::make_shared<UITexture>(
-        name, w, h, [filePath, w, h](std::vector<uint8_t>& pixels) {
+    auto tex =
+        std::make_shared<UITexture>(name, w, h, [filePath, w, h](std::vector<uint8_t>& pixels) {
           int dw = 0, dh = 0, dn = 0;
           unsigned char* data = stbi_load(filePath.c_str(), &dw, &dh, &dn, 4);
           if (!data || dw != w || dh != h) {

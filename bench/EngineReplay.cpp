@@ -16,6 +16,14 @@ double since(ReplayClock::time_point t) {
   return std::chrono::duration<double>(ReplayClock::now() - t).count();
 }
 
+// A recorder's own time since t0: all of it counts against the frame, and inside a step or
+// query it is taken out of the engine's share too.
+void charge(double& ownSeconds, double& self, ReplayClock::time_point t0, bool inEngine) {
+  const double own = since(t0);
+  ownSeconds += own;
+  if (inEngine) self += own;
+}
+
 bool same(const btTransform& a, const btTransform& b) {
   return a.getOrigin() == b.getOrigin() && a.getBasis()[0] == b.getBasis()[0] &&
          a.getBasis()[1] == b.getBasis()[1] && a.getBasis()[2] == b.getBasis()[2];
@@ -196,9 +204,7 @@ void PhysicsRecorderImpl::added(const btCollisionObject& o) {
   cloneInto(o.getCollisionShape(), shapes.back());
   tracked_[&o] = {op.id, op.state};
   ops.push_back(std::move(op));
-  const double own = since(t0);
-  ownSeconds += own;
-  if ((inStep_ || inQuery_) && !inDeliver_) self_ += own;
+  charge(ownSeconds, self_, t0, (inStep_ || inQuery_) && !inDeliver_);
 }
 
 void PhysicsRecorderImpl::aabbUpdated(const btCollisionObject& o) {
@@ -220,9 +226,7 @@ void PhysicsRecorderImpl::aabbUpdated(const btCollisionObject& o) {
     op.id = it->second.id;
     ops.push_back(std::move(op));
   }
-  const double own = since(t0);
-  ownSeconds += own;
-  if ((inStep_ || inQuery_) && !inDeliver_) self_ += own;
+  charge(ownSeconds, self_, t0, (inStep_ || inQuery_) && !inDeliver_);
 }
 
 void PhysicsRecorderImpl::removing(const btCollisionObject& o) {
@@ -235,9 +239,7 @@ void PhysicsRecorderImpl::removing(const btCollisionObject& o) {
     ops.push_back(std::move(op));
     tracked_.erase(it);
   }
-  const double own = since(t0);
-  ownSeconds += own;
-  if ((inStep_ || inQuery_) && !inDeliver_) self_ += own;
+  charge(ownSeconds, self_, t0, (inStep_ || inQuery_) && !inDeliver_);
 }
 
 // What the engine wrote since Bullet last left each object, in the world's order.
@@ -265,9 +267,7 @@ void PhysicsRecorderImpl::beforeStep(float dt) {
   op.kind = PhysicsOp::Step;
   op.dt = dt;
   ops.push_back(std::move(op));
-  const double own = since(t0);
-  ownSeconds += own;
-  self_ += own;
+  charge(ownSeconds, self_, t0, true);
 }
 
 void PhysicsRecorderImpl::afterStep() {
@@ -292,9 +292,7 @@ void PhysicsRecorderImpl::afterStep() {
       out.positions.emplace_back(it->second.id, b->getWorldTransform().getOrigin());
   }
   outcomes.push_back(std::move(out));
-  const double own = since(t0);
-  ownSeconds += own;
-  self_ += own;
+  charge(ownSeconds, self_, t0, true);
 }
 
 void PhysicsRecorderImpl::beforeRay(const btVector3& from, const btVector3& to) {
@@ -306,9 +304,7 @@ void PhysicsRecorderImpl::beforeRay(const btVector3& from, const btVector3& to) 
   op.from = from;
   op.to = to;
   ops.push_back(std::move(op));
-  const double own = since(t0);
-  ownSeconds += own;
-  self_ += own;
+  charge(ownSeconds, self_, t0, true);
 }
 
 // --- replay --------------------------------------------------------------------------------
@@ -578,9 +574,7 @@ void NavRecorderImpl::afterCrowdUpdate(const dtCrowd& crowd) {
     if (a && a->active) out.push_back({static_cast<float>(i), a->npos[0], a->npos[1], a->npos[2]});
   }
   outcomes.push_back(std::move(out));
-  const double own = since(t0);
-  ownSeconds += own;
-  self_ += own;
+  charge(ownSeconds, self_, t0, true);
 }
 
 NavReplay::~NavReplay() {

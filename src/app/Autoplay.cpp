@@ -303,7 +303,10 @@ std::vector<BattleReport> playBattles(const AutoplayOptions& options, double max
     std::filesystem::remove_all(fresh);
     folder = fresh.string();
   }
-  engine::DataFolder::set(folder);
+  if (fresh.empty())
+    engine::DataFolder::set(folder);
+  else
+    engine::DataFolder::setScratch(folder);
   // Deliberate: autoplay on a player's data folder holds its lock like the game: a folder in
   // use or unusable stops it before anything is read or written.
   if (!options.dataDir.empty()) {

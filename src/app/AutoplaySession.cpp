@@ -230,7 +230,10 @@ std::string playSession(const SessionOptions& options) {
     std::filesystem::remove_all(fresh);
     folder = fresh.string();
   }
-  engine::DataFolder::set(folder);
+  if (fresh.empty())
+    engine::DataFolder::set(folder);
+  else
+    engine::DataFolder::setScratch(folder);
   registerGameComponents();
   nlohmann::json report;
   {

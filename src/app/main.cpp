@@ -25,6 +25,17 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "profile/UserData.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KR_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KR_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef KR_ADDRESS_SANITIZER
+#define KR_ADDRESS_SANITIZER 0
+#endif
+
 int main(int argc, char** argv) {
   CLI::App cli{"Kettlerun: lead a squad of food heroes through 3D maps"};
   app::Options options;
@@ -190,19 +201,30 @@ int main(int argc, char** argv) {
     play.seed = options.seed;
     play.mapId = cli.count("--map") ? options.mapId : 0;
     play.dataDir = options.dataDir;
+    int code = 0;
     if (cli.count("--session")) {
       app::SessionOptions session;
       session.minutes = sessionMinutes;
       session.seed = options.seed;
       session.dataDir = options.dataDir;
       session.reportFile = play.reportFile;
-      return app::runSession(session);
-    }
-    if (allMaps) {
+      code = app::runSession(session);
+    } else if (allMaps) {
       sweep.reportFile = play.reportFile;
-      return app::runSweep(sweep);
+      code = app::runSweep(sweep);
+    } else {
+      code = app::runAutoplay(play);
     }
-    return app::runAutoplay(play);
+#if KR_ADDRESS_SANITIZER
+    return code;  // a sanitizer build looks for leaks at a normal exit (the soak runs)
+#else
+    // Deliberate: by now the profile is saved and closed, its scratch folder gone and the report
+    // written; what is left (cached templates, tables, fonts) is memory only, which the system
+    // takes back faster than freeing it piece by piece.
+    std::cout.flush();
+    std::fflush(nullptr);
+    std::_Exit(code);
+#endif
   }
 #ifdef KR_HEADLESS_ONLY
   return app::continueInGame(argv);  // not reached: handed over after the parse

@@ -67,6 +67,15 @@ void EnemyManage::warmPools() {
   pool->warm(&EffectsManager::effectsLoader, effectsTypeName(EffectsType::YanWu),
              wavesWithEnemies(maps->enemyRefreshRect()));
   pool->warm(&EffectsManager::effectsLoader, effectsTypeName(EffectsType::XueJi), total);
+  // A blast or a poison cloud stays a few seconds after its enemy's death: one for every enemy
+  // of that kind the timeline can bring.
+  const std::map<int, int> deaths = mostDeathsByEffect(maps->enemyRefreshRect());
+  const std::pair<int, EffectsType> clouds[] = {
+      {DeathEffectType::Blast, EffectsType::DeathBlast},
+      {DeathEffectType::Poison, EffectsType::DeathPoison}};
+  for (const auto& [death, effect] : clouds)
+    if (const auto it = deaths.find(death); it != deaths.end())
+      pool->warm(&EffectsManager::effectsLoader, effectsTypeName(effect), it->second);
 }
 
 void EnemyManage::clear() {

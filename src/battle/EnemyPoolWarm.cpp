@@ -36,8 +36,12 @@ std::vector<int> columnIds(std::string_view text) {
   return ids;
 }
 
-void addRows(DataManage& data, const engine::Vector2& rows, int times, int depth,
-             std::map<int, int>& out) {
+// The most of each model (byModel) and of each death effect (byDeath) the rows can bring.
+struct Most {
+  std::map<int, int> byModel, byDeath;
+};
+
+void addRows(DataManage& data, const engine::Vector2& rows, int times, int depth, Most& out) {
   if (times < 1 || depth > kMaxSectionDepth) return;
   for (int id = static_cast<int>(rows.x); static_cast<float>(id) <= rows.y; ++id) {
     const DERefresh* refresh = row<DERefresh>(data, id);
@@ -49,15 +53,17 @@ void addRows(DataManage& data, const engine::Vector2& rows, int times, int depth
     for (const auto& [list, num] : columns) {
       if (num < 1) continue;
       const int draws = num * times;
-      std::set<int> models;
+      std::set<int> models, deaths;
       for (int enemyId : columnIds(*list)) {
         const DEmeny* enemy = row<DEmeny>(data, enemyId);
         if (!enemy) continue;
         models.insert(enemy->model);
+        deaths.insert(enemy->deathEffect);
         if (enemy->deathEffect == DeathEffectType::TrigerMonster && !enemy->section.empty())
           addRows(data, enemy->vSection(), draws, depth + 1, out);
       }
-      for (int model : models) out[model] += draws;
+      for (int model : models) out.byModel[model] += draws;
+      for (int death : deaths) out.byDeath[death] += draws;
     }
   }
 }
@@ -78,7 +84,13 @@ int wavesWithEnemies(const engine::Vector2& refreshRows) {
 }
 
 std::map<int, int> mostEnemiesByModel(const engine::Vector2& refreshRows) {
-  std::map<int, int> out;
+  Most out;
   if (DataManage* data = DataManage::Manage()) addRows(*data, refreshRows, 1, 0, out);
-  return out;
+  return std::move(out.byModel);
+}
+
+std::map<int, int> mostDeathsByEffect(const engine::Vector2& refreshRows) {
+  Most out;
+  if (DataManage* data = DataManage::Manage()) addRows(*data, refreshRows, 1, 0, out);
+  return std::move(out.byDeath);
 }

@@ -9,5 +9,7 @@
 // per model, so warming each pool to this before the battle keeps the pools flat from one
 // battle to the next. Rows or groups that are missing count nothing (the timeline logs them).
 std::map<int, int> mostEnemiesByModel(const engine::Vector2& refreshRows);
+// The same bound for the enemies of each death effect (`DeathEffectType`; 0 for none).
+std::map<int, int> mostDeathsByEffect(const engine::Vector2& refreshRows);
 // The timeline rows of that range that bring enemies in (each one wave, with its smoke).
 int wavesWithEnemies(const engine::Vector2& refreshRows);

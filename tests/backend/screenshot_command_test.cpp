@@ -17,6 +17,18 @@
 
 namespace {
 
+// All a shell command prints on its standard output; its exit status into status if asked.
+std::string readAll(const std::string& cmd, int* status = nullptr) {
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    std::array<char, 512> buf{};
+    while (fgets(buf.data(), buf.size(), p)) out += buf.data();
+    const int rc = pclose(p);
+    if (status) *status = rc;
+  }
+  return out;
+}
+
 int run(const std::string& args) {
   const std::string cmd = std::string(KR_KETTLERUN_EXE) + " " + args + " >/dev/null 2>&1";
   return std::system(cmd.c_str());
@@ -72,13 +84,9 @@ TEST(ScreenshotCommand, APictureThatCannotBeWrittenIsAnErrorAndLeavesNoFile) {
   const std::string cmd = "bash -c \"ulimit -f 0; trap '' XFSZ; '" + std::string(KR_KETTLERUN_EXE) +
                           "' --screenshot '" + file +
                           "' --size 90x160 --frames 2 --map 4006\" 2>&1 >/dev/null";
-  std::string err;
-  if (FILE* pipe = popen(cmd.c_str(), "r")) {
-    std::array<char, 512> buf{};
-    while (fgets(buf.data(), buf.size(), pipe)) err += buf.data();
-    const int status = pclose(pipe);
-    EXPECT_EQ(WEXITSTATUS(status), 1) << err;
-  }
+  int status = -1;
+  const std::string err = readAll(cmd, &status);
+  EXPECT_EQ(WEXITSTATUS(status), 1) << err;
   EXPECT_NE(err.find("could not be written: File too large"), std::string::npos) << err;
   EXPECT_TRUE(std::filesystem::is_empty(dir));
   std::filesystem::remove_all(dir);
@@ -146,14 +154,7 @@ namespace {
 
 // The whole output of a command.
 std::string output(const std::string& args) {
-  const std::string cmd = std::string(KR_KETTLERUN_EXE) + " " + args + " 2>/dev/null";
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    pclose(p);
-  }
-  return out;
+  return readAll(std::string(KR_KETTLERUN_EXE) + " " + args + " 2>/dev/null");
 }
 
 TEST(HeadlessCommand, TheSummaryNamesTheWindowOnTopAndWhetherABattleRuns) {
@@ -170,15 +171,8 @@ namespace {
 
 // The dynamic loader's trace of the libraries it maps for a command line (LD_DEBUG=libs).
 std::string librariesLoaded(const std::string& env, const std::string& args) {
-  const std::string cmd =
-      env + " LD_DEBUG=libs " + std::string(KR_KETTLERUN_EXE) + " " + args + " 2>&1 >/dev/null";
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    pclose(p);
-  }
-  return out;
+  return readAll(env + " LD_DEBUG=libs " + std::string(KR_KETTLERUN_EXE) + " " + args +
+                 " 2>&1 >/dev/null");
 }
 
 TEST(VersionCommand, EachCommandMapsOnlyTheLibrariesItNeeds) {
@@ -202,12 +196,10 @@ TEST(VersionCommand, EachCommandMapsOnlyTheLibrariesItNeeds) {
       std::filesystem::temp_directory_path() / ("kr_handover_" + std::to_string(::getpid()));
   const std::string headless =
       std::filesystem::path(KR_KETTLERUN_EXE).parent_path() / "kettlerun-headless";
-  FILE* p = popen((headless + " --headless --frames 5 --data-dir " + dir.string()).c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string out;
-  char buf[512];
-  while (fgets(buf, sizeof buf, p)) out += buf;
-  EXPECT_EQ(pclose(p), 0);
+  int status = -1;
+  const std::string out =
+      readAll(headless + " --headless --frames 5 --data-dir " + dir.string(), &status);
+  EXPECT_EQ(status, 0);
   EXPECT_NE(out.find("kettlerun: ran 5 frames headless"), std::string::npos) << out;
   std::filesystem::remove_all(dir);
 }

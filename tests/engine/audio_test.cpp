@@ -2,7 +2,11 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
@@ -59,6 +63,43 @@ TEST(AudioClip, ReadsTheLengthOfPcmWavAndRefusesTheRest) {
     EXPECT_FALSE(AudioClip::FromWav(b.bytes, "x.wav", &error));
     EXPECT_NE(error.find(b.why), std::string::npos) << error;
   }
+}
+
+// The asset loader reads a clip's headers from the file, seeking past chunk bodies: it must
+// come to what reading the whole file would.
+TEST(AudioClip, AFileOnDiskReadsAsItsWholeBytesWould) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("kr-audio-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string previous = Resources::root();
+  Resources::setRoot(dir.string());
+  // An odd-sized chunk before the format, padded to an even length as tools write it.
+  std::string listed = wav(2, 11025, 16, 4410, 4410);
+  listed.insert(12, "LIST" + u32(3) + "abc" + std::string(1, '\0'));
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {{"mono", wav(1, 22050, 16, 44100, 44100)},
+               {"cut", wav(1, 1000, 16, 1000, 999999)},
+               {"listed", listed},
+               {"short_fmt", wav(1, 22050, 16, 0, 0).substr(0, 30)},
+               {"not_pcm", wav(1, 22050, 16, 10, 10, 3)},
+               {"no_data", wav(1, 22050, 16, 0, 0).substr(0, 36)},
+               {"empty", ""}};
+  Log::Capture log;
+  for (const auto& c : cases) {
+    std::ofstream(dir / (std::string(c.name) + ".wav"), std::ios::binary) << c.bytes;
+    const auto whole = AudioClip::FromWav(c.bytes, "x.wav");
+    const auto read = Resources::Load<AudioClip>(c.name);
+    ASSERT_EQ(bool(whole), bool(read)) << c.name;
+    if (!whole) continue;
+    EXPECT_EQ(read->length(), whole->length()) << c.name;
+    EXPECT_EQ(read->channels(), whole->channels()) << c.name;
+    EXPECT_EQ(read->frequency(), whole->frequency()) << c.name;
+  }
+  EXPECT_FLOAT_EQ(Resources::Load<AudioClip>("listed")->length(), 0.1f);
+  Resources::setRoot(previous);
+  fs::remove_all(dir);
 }
 
 TEST(AudioSource, HeadlessSourcesKeepTimeOnTheRealClock) {

@@ -265,6 +265,16 @@ TEST_F(RaycastTest, HitsTheRightColliderOfACompoundBody) {
   // Capsule height 2 caps included: its top is 1.5 above the centre's base.
   ASSERT_TRUE(Physics::Raycast({0, 10, 5}, {0, -1, 0}, hit, 100.0f, Physics::kAllLayers));
   EXPECT_EQ(hit.collider, headCollider);
+  // A part on another layer than its body: the mask picks parts, not the body's own object.
+  head->setLayer(LayerMask::NameToLayer("Build"));
+  auto hits = Physics::RaycastAll({0, 10, 5}, {0, -1, 0}, 100.0f, LayerMask::GetMask({"Build"}));
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].collider, headCollider);
+  hits = Physics::RaycastAll({0, 10, 5}, {0, -1, 0}, 100.0f, LayerMask::GetMask({"Default"}));
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].collider, torso);
+  EXPECT_TRUE(
+      Physics::RaycastAll({0, 10, 5}, {0, -1, 0}, 100.0f, LayerMask::GetMask({"Water"})).empty());
 }
 
 TEST_F(PhysicsTest, BadQueriesAreLoggedNotFatal) {

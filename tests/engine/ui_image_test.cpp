@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <string>
+#include <stb/stb_image_write.h>
+#include <unistd.h>
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Sprite.h"
 #include "ui_fixture.h"
 
 using namespace engine;
@@ -227,4 +235,58 @@ TEST(UIDrawOrder, HierarchyAndSiblingIndexSetTheOrderAndOutlinesGoBehind) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(withOutline[size_t(i)], packColor({0, 0, 0, 1}));
   EXPECT_EQ(withOutline[4], green);
 }
+}  // namespace
+
+namespace {
+
+// Loaded atlases read their picture's header only and decode on the first pixel read; the
+// content check's load decodes at once, so it still reports a picture whose body is broken.
+TEST(SpriteAtlas, DeferredPicturesDecodeToTheSamePixelsAndTheCheckStillSeesBrokenOnes) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("kr-atlas-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::vector<uint8_t> rgba(4 * 2 * 4);
+  for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>(i * 7 + 3);
+  std::string png;
+  stbi_write_png_to_func(
+      [](void* out, void* data, int size) {
+        static_cast<std::string*>(out)->append(static_cast<const char*>(data), size_t(size));
+      },
+      &png, 4, 2, 4, rgba.data(), 4 * 4);
+  // The signature and the header chunk, nothing after: the size reads, the pixels do not.
+  const std::string cut = png.substr(0, 33);
+  for (const auto& [name, bytes] : {std::pair{"good", png}, std::pair{"cut", cut}}) {
+    std::ofstream(dir / (std::string(name) + ".png"), std::ios::binary) << bytes;
+    std::ofstream(dir / (std::string(name) + ".atlas.json"))
+        << R"({"texture": ")" << name
+        << R"(.png", "sprites": [{"name": "s", "rect": [0, 0, 4, 2]}]})";
+  }
+  const std::string good = (dir / "good.atlas.json").string();
+  const std::string broken = (dir / "cut.atlas.json").string();
+
+  std::vector<std::string> problems;
+  const auto eager = SpriteAtlas::Load(good, &problems);
+  const auto deferred = SpriteAtlas::Load(good, &problems, true);
+  ASSERT_TRUE(eager && deferred);
+  EXPECT_TRUE(problems.empty());
+  const UITexture& tex = *deferred->texture();
+  EXPECT_EQ(tex.width(), 4);
+  EXPECT_EQ(tex.height(), 2);
+  EXPECT_EQ(tex.version(), eager->texture()->version());
+  EXPECT_EQ(tex.pixels(), rgba);
+  EXPECT_EQ(eager->texture()->pixels(), rgba);
+
+  EXPECT_FALSE(SpriteAtlas::Load(broken, &problems));
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("cannot read picture"), std::string::npos) << problems[0];
+  problems.clear();
+  Log::Capture log;
+  const auto late = SpriteAtlas::Load(broken, &problems, true);
+  ASSERT_TRUE(late);
+  EXPECT_TRUE(problems.empty());
+  EXPECT_EQ(late->texture()->pixels(), std::vector<uint8_t>(4 * 2 * 4, 0));
+  EXPECT_TRUE(log.contains("cannot read picture"));
+  fs::remove_all(dir);
+}
+
 }  // namespace

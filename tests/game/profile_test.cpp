@@ -330,6 +330,7 @@ TEST_F(ProfileTest, KeySettingOfTheWrongLengthLeavesTheStoredProfileAlone) {
   ud->gold(321);
   ASSERT_TRUE(ud->save());
   const std::string stored = engine::PlayerPrefs::GetString("UserData");
+  const UDData data = ud->udData();  // ud goes with the reset below
 
   {
     engine::ScopedSetting wrongKey("profile.key", "12345");
@@ -345,7 +346,7 @@ TEST_F(ProfileTest, KeySettingOfTheWrongLengthLeavesTheStoredProfileAlone) {
     EXPECT_TRUE(backupKeys().empty());
   }
   // Below the profile's own refusal, the store's save fails too and writes nothing over it.
-  EXPECT_FALSE(DataStorageHelper::saveData("UserData", "12345", ud->udData()));
+  EXPECT_FALSE(DataStorageHelper::saveData("UserData", "12345", data));
   EXPECT_EQ(engine::PlayerPrefs::GetString("UserData"), stored);
 
   UserData::resetForTests();

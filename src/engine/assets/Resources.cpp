@@ -117,6 +117,21 @@ void Resources::registerKind(std::type_index kind, const std::string& kindName,
   st.kinds[kind] = Kind{kindName, std::move(extensions), std::move(loader), ++st.registrations};
 }
 
+bool Resources::CheckFile(const std::string& filePath, uintmax_t& size) {
+  std::string error;
+  switch (checkFileText(filePath, size, &error)) {
+    case FileTextStatus::Read:
+      return true;
+    case FileTextStatus::Missing:
+      Log::Error("Resources: cannot open '", filePath, "'");
+      return false;
+    case FileTextStatus::Refused:
+      Log::Error("Resources: ", error);
+      return false;
+  }
+  return false;
+}
+
 bool Resources::ReadFile(const std::string& filePath, std::string& out) {
   std::string error;
   switch (readFileText(filePath, out, &error)) {

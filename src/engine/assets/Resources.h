@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,6 +56,9 @@ class Resources {
                  });
   }
 
+  // The checks ReadFile makes before reading, its size in `size`; false (and the same log line)
+  // where ReadFile would refuse the file.
+  static bool CheckFile(const std::string& filePath, uintmax_t& size);
   // Reads a whole file; false (and a log line) if it cannot be read.
   static bool ReadFile(const std::string& filePath, std::string& out);
 

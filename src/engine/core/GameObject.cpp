@@ -147,11 +147,10 @@ void GameObject::deactivateComponents() {
 }
 
 GameObject* GameObject::Find(const std::string& name) {
-  GameObject* found = nullptr;
-  Engine::current().forEachObject([&](GameObject* go) {
-    if (!found && go->activeInHierarchy_ && !go->destroyQueued_ && go->name_ == name) found = go;
-  });
-  return found;
+  // The first match in creation order: the walk stops there.
+  for (GameObject* go : Engine::current().objectOrder_)
+    if (go && go->activeInHierarchy_ && !go->destroyQueued_ && go->name_ == name) return go;
+  return nullptr;
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {

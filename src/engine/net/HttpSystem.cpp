@@ -1,12 +1,14 @@
 #include "engine/net/HttpSystem.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -14,6 +16,105 @@
 namespace engine {
 
 namespace {
+
+// libcurl is opened on the first request, not linked: with the libraries it pulls in it is half
+// of what the loader maps and relocates at every start, and most runs never ask for the network.
+// The wrappers keep curl's names, so the calls below read as plain curl.
+struct CurlApi {
+  bool ok = false;
+  decltype(&::curl_global_init) global_init = nullptr;
+  decltype(&::curl_multi_init) multi_init = nullptr;
+  decltype(&::curl_multi_cleanup) multi_cleanup = nullptr;
+  decltype(&::curl_multi_wakeup) multi_wakeup = nullptr;
+  decltype(&::curl_multi_add_handle) multi_add_handle = nullptr;
+  decltype(&::curl_multi_remove_handle) multi_remove_handle = nullptr;
+  decltype(&::curl_multi_perform) multi_perform = nullptr;
+  decltype(&::curl_multi_info_read) multi_info_read = nullptr;
+  decltype(&::curl_multi_poll) multi_poll = nullptr;
+  decltype(&::curl_easy_init) easy_init = nullptr;
+  decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+  decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+  decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+  decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+};
+
+const CurlApi& curlApi() {
+  static const CurlApi api = [] {
+    CurlApi a;
+    void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+      const char* why = dlerror();
+      Log::Error("Http: libcurl cannot be loaded: ", why ? why : "unknown reason");
+      return a;
+    }
+    bool all = true;
+    auto bind = [&](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+      all = all && fn;
+    };
+    bind(a.global_init, "curl_global_init");
+    bind(a.multi_init, "curl_multi_init");
+    bind(a.multi_cleanup, "curl_multi_cleanup");
+    bind(a.multi_wakeup, "curl_multi_wakeup");
+    bind(a.multi_add_handle, "curl_multi_add_handle");
+    bind(a.multi_remove_handle, "curl_multi_remove_handle");
+    bind(a.multi_perform, "curl_multi_perform");
+    bind(a.multi_info_read, "curl_multi_info_read");
+    bind(a.multi_poll, "curl_multi_poll");
+    bind(a.easy_init, "curl_easy_init");
+    bind(a.easy_cleanup, "curl_easy_cleanup");
+    bind(a.easy_setopt, "curl_easy_setopt");
+    bind(a.easy_getinfo, "curl_easy_getinfo");
+    bind(a.easy_strerror, "curl_easy_strerror");
+    if (!all) Log::Error("Http: the libcurl found lacks functions the game calls");
+    a.ok = all;
+    return a;
+  }();
+  return api;
+}
+
+CURLcode curl_global_init(long flags) {
+  return curlApi().global_init(flags);
+}
+CURLM* curl_multi_init() {
+  return curlApi().multi_init();
+}
+CURLMcode curl_multi_cleanup(CURLM* m) {
+  return curlApi().multi_cleanup(m);
+}
+CURLMcode curl_multi_wakeup(CURLM* m) {
+  return curlApi().multi_wakeup(m);
+}
+CURLMcode curl_multi_add_handle(CURLM* m, CURL* e) {
+  return curlApi().multi_add_handle(m, e);
+}
+CURLMcode curl_multi_remove_handle(CURLM* m, CURL* e) {
+  return curlApi().multi_remove_handle(m, e);
+}
+CURLMcode curl_multi_perform(CURLM* m, int* running) {
+  return curlApi().multi_perform(m, running);
+}
+CURLMsg* curl_multi_info_read(CURLM* m, int* queued) {
+  return curlApi().multi_info_read(m, queued);
+}
+CURLMcode curl_multi_poll(CURLM* m, curl_waitfd* fds, unsigned n, int ms, int* ret) {
+  return curlApi().multi_poll(m, fds, n, ms, ret);
+}
+CURL* curl_easy_init() {
+  return curlApi().easy_init();
+}
+void curl_easy_cleanup(CURL* e) {
+  curlApi().easy_cleanup(e);
+}
+// In parentheses: curl's type-checking macros of the same names would take the definitions.
+template <typename T>
+CURLcode(curl_easy_setopt)(CURL* e, CURLoption option, T value) {
+  return curlApi().easy_setopt(e, option, value);
+}
+template <typename T>
+CURLcode(curl_easy_getinfo)(CURL* e, CURLINFO info, T value) {
+  return curlApi().easy_getinfo(e, info, value);
+}
 
 void initCurlOnce() {
   static std::once_flag once;
@@ -70,13 +171,16 @@ struct HttpSystem::Worker {
   CURLM* multi = nullptr;
   std::thread thread;
 
+  // Without libcurl there is no thread: every request fails at once (see HttpSystem::get).
   Worker() {
+    if (!curlApi().ok) return;
     initCurlOnce();
     multi = curl_multi_init();
     thread = std::thread([this] { run(); });
   }
 
   ~Worker() {
+    if (!thread.joinable()) return;
     {
       std::lock_guard lock(mutex);
       stop = true;
@@ -140,7 +244,7 @@ struct HttpSystem::Worker {
     } else if (code == CURLE_OPERATION_TIMEDOUT) {
       result.error = "timed out after " + formatSeconds(transfer.timeout) + " s";
     } else if (code != CURLE_OK) {
-      result.error = transfer.errorBuffer[0] ? transfer.errorBuffer : curl_easy_strerror(code);
+      result.error = transfer.errorBuffer[0] ? transfer.errorBuffer : curlApi().easy_strerror(code);
     } else if (result.status < 200 || result.status > 299) {
       result.error = "HTTP status " + std::to_string(result.status);
     } else {
@@ -250,15 +354,14 @@ std::shared_ptr<HttpRequest> HttpSystem::get(const std::string& url, const HttpO
   auto request = std::make_shared<HttpRequest>(url, options, std::move(callback));
   request->system_ = this;
   pending_.push_back(request);
-  if (url.empty()) {
+  if (!worker_) worker_ = std::make_unique<Worker>();
+  if (url.empty() || !worker_->thread.joinable()) {
     // Still completed during a frame, like any other outcome.
     HttpResult result;
-    result.error = "empty URL";
-    if (!worker_) worker_ = std::make_unique<Worker>();
+    result.error = url.empty() ? "empty URL" : "no network library (libcurl) could be loaded";
     worker_->post(request, std::move(result));
     return request;
   }
-  if (!worker_) worker_ = std::make_unique<Worker>();
   {
     std::lock_guard lock(worker_->mutex);
     worker_->incoming.push_back(request);
@@ -268,7 +371,7 @@ std::shared_ptr<HttpRequest> HttpSystem::get(const std::string& url, const HttpO
 }
 
 void HttpSystem::wake() {
-  if (worker_) curl_multi_wakeup(worker_->multi);
+  if (worker_ && worker_->multi) curl_multi_wakeup(worker_->multi);
 }
 
 void HttpSystem::update(float, float) {

@@ -637,7 +637,23 @@ std::vector<RaycastHit> PhysicsWorld::raycast(const Vector3& origin, const Vecto
     unsigned mask = 0;
     bool withTriggers = false;
     std::vector<std::pair<float, RaycastHit>> hits;
-    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    // Objects none of whose colliders could be kept below are passed over before the narrow
+    // phase: the scenery rays of the occlusion fade cross crowds of units on other layers.
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (object->getUserIndex() == detail::kColliderObject)
+        return kept(static_cast<const ColliderBinding*>(object->getUserPointer())->collider);
+      if (object->getUserIndex() == detail::kBodyObject) {
+        for (const ColliderBinding* part :
+             static_cast<const BodyBinding*>(object->getUserPointer())->parts)
+          if (kept(part->collider)) return true;
+        return false;
+      }
+      return true;
+    }
+    bool kept(const Collider* c) const {
+      return c && (withTriggers || !c->isTrigger()) && ((mask >> layerOf(c->gameObject())) & 1u);
+    }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
                              bool normalInWorldSpace) override {
       const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;

@@ -14,6 +14,7 @@ namespace {
 std::mutex g_mutex;
 std::string g_override;
 std::string g_platformDefault;
+bool g_scratch = false;
 
 std::string withSlash(std::string path) {
   if (!path.empty() && path.back() != '/') path.push_back('/');
@@ -25,6 +26,18 @@ std::string withSlash(std::string path) {
 void DataFolder::set(const std::string& path) {
   std::lock_guard lock(g_mutex);
   g_override = withSlash(path);
+  g_scratch = false;
+}
+
+void DataFolder::setScratch(const std::string& path) {
+  std::lock_guard lock(g_mutex);
+  g_override = withSlash(path);
+  g_scratch = !g_override.empty();
+}
+
+bool DataFolder::scratch() {
+  std::lock_guard lock(g_mutex);
+  return g_scratch;
 }
 
 void DataFolder::setPlatformDefault(const std::string& path) {
@@ -36,6 +49,7 @@ void DataFolder::reset() {
   std::lock_guard lock(g_mutex);
   g_override.clear();
   g_platformDefault.clear();
+  g_scratch = false;
 }
 
 std::string DataFolder::linuxDefault(const char* xdgDataHome, const char* home) {

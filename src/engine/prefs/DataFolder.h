@@ -17,6 +17,10 @@ namespace engine {
 class DataFolder {
  public:
   static void set(const std::string& path);
+  // As set, for a folder the process made for itself and removes at its end (a fresh autoplay
+  // profile): what is stored there need not survive a power cut, so it is not synced to disk.
+  static void setScratch(const std::string& path);
+  static bool scratch();
   static void setPlatformDefault(const std::string& path);
   // Forgets both overrides (tests).
   static void reset();

@@ -43,7 +43,7 @@ PlayerPrefs::OpenResult openLocked() {
   } else if (auto lock = DataFolderLock::acquire(folder, lockWaitSeconds(), &error); !lock) {
     result = {PlayerPrefs::OpenStatus::Locked, error};
   } else {
-    auto store = PrefsStore::open(folder + PlayerPrefs::kFileName);
+    auto store = PrefsStore::open(folder + PlayerPrefs::kFileName, !DataFolder::scratch());
     if (store->persistent()) {
       g_folderLock = std::move(lock);
       g_store = store.release();

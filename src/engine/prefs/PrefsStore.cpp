@@ -121,7 +121,7 @@ std::optional<float> parseFloat(const std::string& text) {
 
 }  // namespace
 
-std::unique_ptr<PrefsStore> PrefsStore::open(const std::string& path) {
+std::unique_ptr<PrefsStore> PrefsStore::open(const std::string& path, bool durable) {
   std::unique_ptr<PrefsStore> store(new PrefsStore());
   store->path_ = path;
   if (path == ":memory:") {
@@ -129,10 +129,10 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const std::string& path) {
     return store;
   }
   bool badFile = false;
-  if (store->openFile(path, badFile)) return store;
+  if (store->openFile(path, badFile, durable)) return store;
   // Deliberate: a damaged file is kept under another name instead of being overwritten, and
   // the game goes on with an empty store.
-  if (badFile && moveAside(path) && store->openFile(path, badFile)) return store;
+  if (badFile && moveAside(path) && store->openFile(path, badFile, durable)) return store;
   Log::Error("Prefs: cannot use \"", path,
              "\"; preferences are kept in memory only and will "
              "not be saved this session");
@@ -153,7 +153,7 @@ PrefsStore::~PrefsStore() {
   close();
 }
 
-bool PrefsStore::openFile(const std::string& path, bool& badFile) {
+bool PrefsStore::openFile(const std::string& path, bool& badFile, bool durable) {
   badFile = false;
   int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   auto fail = [&](const char* step, int code) {
@@ -167,12 +167,17 @@ bool PrefsStore::openFile(const std::string& path, bool& badFile) {
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, 1000);
 
+  // A scratch store syncs nothing, from the first write of the file (the switch to WAL) on; it
+  // still survives a killed process, only not a power cut.
+  if (!durable && (rc = runSimple(db_, "PRAGMA synchronous=OFF")) != SQLITE_OK)
+    return fail("synchronous", rc);
   std::string mode;
   if ((rc = runSimple(db_, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK)
     return fail("journal mode", rc);
   if (mode != "wal") Log::Warning("Prefs: \"", path, "\" runs in journal mode ", mode, ", not wal");
   // With WAL, FULL syncs the log on every commit: a finished save survives a kill or a power cut.
-  if ((rc = runSimple(db_, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail("synchronous", rc);
+  if (durable && (rc = runSimple(db_, "PRAGMA synchronous=FULL")) != SQLITE_OK)
+    return fail("synchronous", rc);
   std::string check;
   if ((rc = runSimple(db_, "PRAGMA quick_check", &check)) != SQLITE_OK)
     return fail("integrity check", rc);

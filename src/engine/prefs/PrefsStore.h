@@ -26,8 +26,9 @@ namespace engine {
 class PrefsStore {
  public:
   // Opens (creating when missing) the database at `path`; ":memory:" keeps it in memory.
-  // Never fails: see the class comment for what happens to a bad file.
-  static std::unique_ptr<PrefsStore> open(const std::string& path);
+  // Never fails: see the class comment for what happens to a bad file. Not `durable`: commits
+  // are not synced to disk (a scratch folder's, thrown away at the end).
+  static std::unique_ptr<PrefsStore> open(const std::string& path, bool durable = true);
   // A store in memory standing in for a file that cannot be used: save() reports false, so
   // callers can say their progress is not kept.
   static std::unique_ptr<PrefsStore> memoryFallback();
@@ -63,7 +64,7 @@ class PrefsStore {
 
  private:
   PrefsStore() = default;
-  bool openFile(const std::string& path, bool& badFile);
+  bool openFile(const std::string& path, bool& badFile, bool durable);
   bool openMemory();
   void closeDb();
   bool loadAll();

@@ -60,6 +60,7 @@ bool overlaps(const UIClipRect& a, const UIClipRect& b) {
 }  // namespace
 
 struct Canvas::Visit {
+  const RectTransform* root = nullptr;
   ScreenMap map;
   bool clipped = false;
   UIClipRect clip;
@@ -157,13 +158,14 @@ void Canvas::updateLayout(int screenWidth, int screenHeight) {
   root->setScreenMap(rootMap);
   drawOrder_.clear();
   Visit state;
+  state.root = root;
   state.map = rootMap;
   visit(root, state);
 }
 
 void Canvas::visit(RectTransform* rt, Visit& parent) {
   Visit here = parent;
-  if (rt != rectTransform()) here.map = compose(parent.map, rt->transform());
+  if (rt != parent.root) here.map = compose(parent.map, rt->transform());
   rt->setScreenMap(here.map);
   if (const CanvasGroup* g = rt->canvasGroup; g && g->isActiveAndEnabled()) {
     here.alpha = (g->ignoreParentGroups ? 1.0f : parent.alpha) * g->alpha;

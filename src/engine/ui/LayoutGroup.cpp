@@ -43,12 +43,21 @@ FieldBinder::Setter paddingSetter() {
 }
 
 // Sizes bottom-up.
-void calculateTree(RectTransform* rt) {
+// A rectangle's sizes are read only by its parent's layout group and its own size fitter:
+// `read` says whether either will (true at the root, whose parent this pass does not see). The
+// sizes of one nobody reads are left as they were; the graphics' own (text shaping) is most of
+// the walk.
+void calculateTree(RectTransform* rt, bool read) {
+  const bool grouped = rt->layoutGroup && rt->layoutGroup->isActiveAndEnabled();
   for (RectTransform* crt : rt->childRects())
-    if (crt && crt->gameObject()->activeSelf()) calculateTree(crt);
+    if (crt && crt->gameObject()->activeSelf()) calculateTree(crt, grouped);
+  if (!grouped && !read) {
+    const ContentSizeFitter* f = rt->sizeFitter;
+    if (!f || !f->isActiveAndEnabled()) return;
+  }
   for (int axis = 0; axis < 2; ++axis) {
     float min = 0, pref = 0, flex = 0;
-    if (rt->layoutGroup && rt->layoutGroup->isActiveAndEnabled()) {
+    if (grouped) {
       rt->layoutGroup->calculate(rt, axis);
       min = rt->layoutMin[axis];
       pref = rt->layoutPreferred[axis];
@@ -74,9 +83,14 @@ void calculateTree(RectTransform* rt) {
   }
 }
 
-// Rectangles top-down.
-void setTree(RectTransform* rt) {
-  rt->refreshAnchorOffset();
+// Rectangles top-down. `parent` (null at the top) is the rectangle whose pass called this one,
+// with its size as that pass left it: no rectangle works its size out from the root again.
+void setTree(RectTransform* rt, const RectTransform* parent, const Vector2& parentSize) {
+  const bool known = parent && rt->parentRect() == parent;
+  if (known)
+    rt->refreshAnchorOffset(parent->rectOfSize(parentSize));
+  else
+    rt->refreshAnchorOffset();
   if (const ContentSizeFitter* f = rt->sizeFitter; f && f->isActiveAndEnabled()) {
     for (int axis = 0; axis < 2; ++axis) {
       const auto mode = axis == 0 ? f->horizontalFit : f->verticalFit;
@@ -90,8 +104,10 @@ void setTree(RectTransform* rt) {
     rt->layoutGroup->setLayout(rt, 0);
     rt->layoutGroup->setLayout(rt, 1);
   }
+  // Its own fitter is done and its group sizes only the children: this is its size for them.
+  const Vector2 size = known ? rt->sizeWithin(parentSize) : rt->size();
   for (RectTransform* crt : rt->childRects())
-    if (crt && crt->gameObject()->activeSelf()) setTree(crt);
+    if (crt && crt->gameObject()->activeSelf()) setTree(crt, rt, size);
 }
 
 }  // namespace
@@ -355,8 +371,8 @@ void ContentSizeFitter::bindFields(FieldBinder& b) {
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
   if (!root) return;
-  calculateTree(root);
-  setTree(root);
+  calculateTree(root, true);
+  setTree(root, nullptr, Vector2{0.0f});
 }
 
 }  // namespace engine

@@ -111,12 +111,19 @@ Vector2 RectTransform::parentSize() const {
 
 Vector2 RectTransform::size() const {
   if (isRoot_) return rootSize_;
-  const Vector2 ps = parentSize();
+  return sizeWithin(parentSize());
+}
+
+Vector2 RectTransform::sizeWithin(const Vector2& ps) const {
+  if (isRoot_) return rootSize_;
   return ps * (anchorMax_ - anchorMin_) + sizeDelta_;
 }
 
 Rect RectTransform::rect() const {
-  const Vector2 s = size();
+  return rectOfSize(size());
+}
+
+Rect RectTransform::rectOfSize(const Vector2& s) const {
   return Rect{-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
 }
 
@@ -124,13 +131,23 @@ Vector2 RectTransform::anchorReference() const {
   if (isRoot_) return Vector2{0.0f};
   const RectTransform* p = parentRect();
   if (!p) return Vector2{0.0f};
-  const Rect pr = p->rect();
+  return referenceIn(p->rect());
+}
+
+Vector2 RectTransform::referenceIn(const Rect& pr) const {
   const Vector2 anchor = anchorMin_ + (anchorMax_ - anchorMin_) * pivot_;
   return Vector2{pr.x + pr.width * anchor.x, pr.y + pr.height * anchor.y};
 }
 
 void RectTransform::refreshAnchorOffset() {
-  const Vector2 ref = anchorReference();
+  applyReference(anchorReference());
+}
+
+void RectTransform::refreshAnchorOffset(const Rect& parentRect) {
+  applyReference(isRoot_ ? Vector2{0.0f} : referenceIn(parentRect));
+}
+
+void RectTransform::applyReference(const Vector2& ref) {
   if (referenceKnown_ && ref != appliedReference_) {
     Vector3 p = transform()->localPosition();
     p.x += ref.x - appliedReference_.x;

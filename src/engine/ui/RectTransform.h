@@ -61,6 +61,9 @@ class RectTransform : public Component {
   // The rectangle in local coordinates (origin at the pivot), from the current parent size.
   Rect rect() const;
   Vector2 size() const;
+  // The same from the parent's size when that is known already (a layout pass walking down).
+  Vector2 sizeWithin(const Vector2& parentSize) const;
+  Rect rectOfSize(const Vector2& size) const;
   // Corners in world space: bottom-left, top-left, top-right, bottom-right.
   void GetWorldCorners(Vector3 out[4]) const;
   void GetLocalCorners(Vector3 out[4]) const;
@@ -75,6 +78,8 @@ class RectTransform : public Component {
   Vector2 anchorReference() const;
   // Keeps the anchored position while the parent's rectangle changed size (layout pass).
   void refreshAnchorOffset();
+  // The same with the parent's rectangle given (it must be parentRect()'s).
+  void refreshAnchorOffset(const Rect& parentRect);
 
   // Components that draw or shape this rectangle, registered by themselves when they wake.
   Graphic* graphic = nullptr;
@@ -125,6 +130,8 @@ class RectTransform : public Component {
 
  private:
   Vector2 parentSize() const;
+  Vector2 referenceIn(const Rect& parentRect) const;
+  void applyReference(const Vector2& ref);
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};
   Vector2 pivot_{0.5f, 0.5f};

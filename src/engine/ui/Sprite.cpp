@@ -54,14 +54,37 @@ std::shared_ptr<Sprite> Sprite::LoadOrPlaceholder(const std::string& path) {
   return placeholder();
 }
 
-std::shared_ptr<UITexture> LoadTextureFile(const std::string& filePath, std::string* error) {
+std::shared_ptr<UITexture> LoadTextureFile(const std::string& filePath, std::string* error,
+                                           bool deferPixels) {
   int w = 0, h = 0, n = 0;
+  const std::string name = std::filesystem::path(filePath).filename().string();
+  if (deferPixels) {
+    if (!stbi_info(filePath.c_str(), &w, &h, &n)) {
+      if (error) *error = std::string("cannot read picture: ") + stbi_failure_reason();
+      return nullptr;
+    }
+    auto tex =
+        std::make_shared<UITexture>(name, w, h, [filePath, w, h](std::vector<uint8_t>& pixels) {
+          int dw = 0, dh = 0, dn = 0;
+          unsigned char* data = stbi_load(filePath.c_str(), &dw, &dh, &dn, 4);
+          if (!data || dw != w || dh != h) {
+            Log::Error("picture ", filePath, ": cannot read picture: ",
+                       data ? "its size changed" : stbi_failure_reason());
+            stbi_image_free(data);
+            return;
+          }
+          std::copy(data, data + size_t(w) * size_t(h) * 4, pixels.begin());
+          stbi_image_free(data);
+        });
+    tex->markDirty(0, h);
+    return tex;
+  }
   unsigned char* data = stbi_load(filePath.c_str(), &w, &h, &n, 4);
   if (!data) {
     if (error) *error = std::string("cannot read picture: ") + stbi_failure_reason();
     return nullptr;
   }
-  auto tex = std::make_shared<UITexture>(std::filesystem::path(filePath).filename().string(), w, h);
+  auto tex = std::make_shared<UITexture>(name, w, h);
   std::copy(data, data + size_t(w) * size_t(h) * 4, tex->mutablePixels().begin());
   stbi_image_free(data);
   tex->markDirty(0, h);
@@ -81,7 +104,8 @@ std::vector<std::string> SpriteAtlas::spriteNames() const {
 }
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(const std::string& filePath,
-                                               std::vector<std::string>* problems) {
+                                               std::vector<std::string>* problems,
+                                               bool deferPixels) {
   auto problem = [&](const std::string& text) {
     if (problems) problems->push_back(text);
   };
@@ -100,7 +124,7 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(const std::string& filePath,
       std::filesystem::path(filePath).parent_path() / j["texture"].get<std::string>();
   std::string err;
   auto atlas = std::make_shared<SpriteAtlas>();
-  atlas->texture_ = LoadTextureFile(picture.string(), &err);
+  atlas->texture_ = LoadTextureFile(picture.string(), &err, deferPixels);
   if (!atlas->texture_) {
     problem(filePath + ": " + err + " (" + picture.string() + ")");
     return nullptr;
@@ -135,7 +159,7 @@ void SpriteAtlas::RegisterAssetKind() {
   Resources::RegisterKind<SpriteAtlas>("sprite atlas", {".atlas.json"},
                                        [](const AssetSource& src) -> std::shared_ptr<SpriteAtlas> {
                                          std::vector<std::string> problems;
-                                         auto atlas = Load(src.filePath, &problems);
+                                         auto atlas = Load(src.filePath, &problems, true);
                                          for (const auto& p : problems) Log::Error("atlas: ", p);
                                          return atlas;
                                        });
@@ -146,7 +170,7 @@ void Sprite::RegisterAssetKind() {
       "sprite", {".sprite.json", ".png"}, [](const AssetSource& src) -> std::shared_ptr<Sprite> {
         if (src.filePath.ends_with(".png")) {
           std::string err;
-          auto tex = LoadTextureFile(src.filePath, &err);
+          auto tex = LoadTextureFile(src.filePath, &err, true);
           if (!tex) {
             Log::Error("sprite: ", src.resourcePath, ": ", err);
             return nullptr;

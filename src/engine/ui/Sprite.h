@@ -60,16 +60,21 @@ class SpriteAtlas : public Asset {
 
   static void RegisterAssetKind();
   // Parses an atlas; problems (bad JSON, unreadable picture, rectangles outside it) go to
-  // `problems`. Returns null when nothing usable is left.
+  // `problems`. Returns null when nothing usable is left. With deferPixels the picture is read
+  // for its size only and decoded when its pixels are first asked for (a broken picture body
+  // is then a log line and a clear texture, not a problem here).
   static std::shared_ptr<SpriteAtlas> Load(const std::string& filePath,
-                                           std::vector<std::string>* problems = nullptr);
+                                           std::vector<std::string>* problems = nullptr,
+                                           bool deferPixels = false);
 
  private:
   std::shared_ptr<UITexture> texture_;
   std::unordered_map<std::string, std::shared_ptr<Sprite>> sprites_;
 };
 
-// Reads a PNG (or any stb-supported picture) into an RGBA texture; null on failure.
-std::shared_ptr<UITexture> LoadTextureFile(const std::string& filePath, std::string* error);
+// Reads a PNG (or any stb-supported picture) into an RGBA texture; null on failure. With
+// deferPixels only its header now, the pixels when first asked for (see SpriteAtlas::Load).
+std::shared_ptr<UITexture> LoadTextureFile(const std::string& filePath, std::string* error,
+                                           bool deferPixels = false);
 
 }  // namespace engine

@@ -14,6 +14,23 @@ UITexture::UITexture(std::string name, int width, int height)
   resize(width, height);
 }
 
+UITexture::UITexture(std::string name, int width, int height, Decoder decode)
+    : id_(nextId.fetch_add(1)), name_(std::move(name)), decode_(std::move(decode)) {
+  // As resize would: the whole texture dirty and one version on.
+  width_ = std::max(width, 1);
+  height_ = std::max(height, 1);
+  dirtyTop_ = 0;
+  dirtyBottom_ = height_;
+  ++version_;
+}
+
+void UITexture::decodeNow() const {
+  Decoder decode = std::move(decode_);
+  decode_ = nullptr;
+  pixels_.assign(size_t(width_) * size_t(height_) * 4, 0);
+  decode(pixels_);
+}
+
 UITexture::UITexture(RenderTargetTag, std::string name, int width, int height)
     : id_(nextId.fetch_add(1)), name_(std::move(name)), renderTarget_(true) {
   setTargetSize(width, height);
@@ -57,6 +74,7 @@ void UITexture::resize(int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
   if (width == width_ && height == height_) return;
+  if (decode_) decodeNow();
   std::vector<uint8_t> next(size_t(width) * size_t(height) * 4, 0);
   const int rows = std::min(height, height_);
   const int cols = std::min(width, width_);
@@ -71,6 +89,7 @@ void UITexture::resize(int width, int height) {
 }
 
 void UITexture::fill(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+  if (decode_) decodeNow();
   for (size_t i = 0; i < pixels_.size(); i += 4) {
     pixels_[i] = r;
     pixels_[i + 1] = g;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,10 @@ inline constexpr TextureId kWhiteTexture = 0;
 class UITexture {
  public:
   UITexture(std::string name, int width, int height);
+  // A texture of a known size whose pixels `decode` writes (zeroed, width × height × 4) the
+  // first time anyone asks for them: headless nothing does.
+  using Decoder = std::function<void(std::vector<uint8_t>& pixels)>;
+  UITexture(std::string name, int width, int height, Decoder decode);
   UITexture(const UITexture&) = delete;
   UITexture& operator=(const UITexture&) = delete;
 
@@ -33,7 +38,10 @@ class UITexture {
   const std::string& name() const { return name_; }
   int width() const { return width_; }
   int height() const { return height_; }
-  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  const std::vector<uint8_t>& pixels() const {
+    if (decode_) decodeNow();
+    return pixels_;
+  }
   uint64_t version() const { return version_; }
 
   // Rows [dirtyTop, dirtyBottom) changed since clearDirty; empty when dirtyTop >= dirtyBottom.
@@ -42,7 +50,10 @@ class UITexture {
   void clearDirty() { dirtyTop_ = dirtyBottom_ = 0; }
 
   // Writers: the atlases. Pixel data outside the texture is ignored.
-  std::vector<uint8_t>& mutablePixels() { return pixels_; }
+  std::vector<uint8_t>& mutablePixels() {
+    if (decode_) decodeNow();
+    return pixels_;
+  }
   void markDirty(int top, int bottom);
   // Grows (or shrinks) the texture; existing rows keep their place, new pixels are clear.
   void resize(int width, int height);
@@ -60,11 +71,13 @@ class UITexture {
  private:
   struct WhiteTag {};
   UITexture(WhiteTag);
+  void decodeNow() const;
   TextureId id_;
   std::string name_;
   int width_ = 0;
   int height_ = 0;
-  std::vector<uint8_t> pixels_;
+  mutable std::vector<uint8_t> pixels_;
+  mutable Decoder decode_;
   uint64_t version_ = 1;
   int dirtyTop_ = 0;
   int dirtyBottom_ = 0;

@@ -117,9 +117,11 @@ void Resources::registerKind(std::type_index kind, const std::string& kindName,
   st.kinds[kind] = Kind{kindName, std::move(extensions), std::move(loader), ++st.registrations};
 }
 
-bool Resources::CheckFile(const std::string& filePath, uintmax_t& size) {
-  std::string error;
-  switch (checkFileText(filePath, size, &error)) {
+namespace {
+
+// The log line for a file that could not be read; true when it was.
+bool reported(FileTextStatus status, const std::string& filePath, const std::string& error) {
+  switch (status) {
     case FileTextStatus::Read:
       return true;
     case FileTextStatus::Missing:
@@ -132,19 +134,18 @@ bool Resources::CheckFile(const std::string& filePath, uintmax_t& size) {
   return false;
 }
 
+}  // namespace
+
+bool Resources::CheckFile(const std::string& filePath, uintmax_t& size) {
+  std::string error;
+  const FileTextStatus status = checkFileText(filePath, size, &error);
+  return reported(status, filePath, error);
+}
+
 bool Resources::ReadFile(const std::string& filePath, std::string& out) {
   std::string error;
-  switch (readFileText(filePath, out, &error)) {
-    case FileTextStatus::Read:
-      return true;
-    case FileTextStatus::Missing:
-      Log::Error("Resources: cannot open '", filePath, "'");
-      return false;
-    case FileTextStatus::Refused:
-      Log::Error("Resources: ", error);
-      return false;
-  }
-  return false;
+  const FileTextStatus status = readFileText(filePath, out, &error);
+  return reported(status, filePath, error);
 }
 
 std::string Resources::findFile(std::type_index kindKey, const std::string& path) {

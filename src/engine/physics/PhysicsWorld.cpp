@@ -658,9 +658,7 @@ std::vector<RaycastHit> PhysicsWorld::raycast(const Vector3& origin, const Vecto
                              bool normalInWorldSpace) override {
       const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
       Collider* c = impl->colliderOf(r.m_collisionObject, child);
-      if (!c) return m_closestHitFraction;
-      if (c->isTrigger() && !withTriggers) return m_closestHitFraction;
-      if (!((mask >> layerOf(c->gameObject())) & 1u)) return m_closestHitFraction;
+      if (!kept(c)) return m_closestHitFraction;
       RaycastHit hit;
       hit.collider = c;
       hit.rigidbody = c->attachedRigidbody();
